@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The command line of the fairytale executable.
+struct Options {
+    bool headless = false;
+    int width = 1920;
+    int height = 1080;
+    std::optional<unsigned> seed;
+    std::string prefsFile;
+    std::string logFile;
+    std::string scriptFile;
+    std::optional<long> frames;
+    std::string adsProfile;
+    std::string screenshotFile;
+    std::vector<std::string> assetDirs;
+    float frameTime = 1.0f / 60.0f;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+// Parses argv; on a bad option returns nullopt and writes the reason to `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+} // namespace game

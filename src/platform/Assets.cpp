@@ -1,0 +1,42 @@
+#include "platform/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+std::vector<std::filesystem::path>& RootList() {
+    static std::vector<std::filesystem::path> roots{FAIRYTALE_ASSETS_DIR};
+    return roots;
+}
+} // namespace
+
+void Assets::SetRoots(std::vector<std::filesystem::path> roots) { RootList() = std::move(roots); }
+void Assets::AddRootFirst(std::filesystem::path root) { RootList().insert(RootList().begin(), std::move(root)); }
+const std::vector<std::filesystem::path>& Assets::Roots() { return RootList(); }
+
+std::optional<std::filesystem::path> Assets::Resolve(const std::string& relative) {
+    // Authored names never climb out of the asset folders.
+    std::filesystem::path rel(relative);
+    if (rel.is_absolute()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    for (const auto& root : RootList()) {
+        std::error_code ec;
+        std::filesystem::path candidate = root / rel;
+        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Assets::ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The folders assets are searched in: extra folders given on the command line come first,
+// then the game's own assets.
+class Assets {
+public:
+    static void SetRoots(std::vector<std::filesystem::path> roots);
+    static void AddRootFirst(std::filesystem::path root);
+    static const std::vector<std::filesystem::path>& Roots();
+    // "stages/MainScene.json" -> the first existing file, if any.
+    static std::optional<std::filesystem::path> Resolve(const std::string& relative);
+    // The whole file as text; nullopt when it cannot be read.
+    static std::optional<std::string> ReadText(const std::filesystem::path& file);
+};
+
+} // namespace platform

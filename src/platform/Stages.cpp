@@ -1,0 +1,50 @@
+#include "platform/Stages.h"
+
+#include "platform/Assets.h"
+#include "platform/DataLoader.h"
+#include "platform/Log.h"
+
+#include <fmt/format.h>
+
+namespace platform {
+
+std::unique_ptr<Stage> Stages::Build(const std::string& name) {
+    std::string relative = "stages/" + name + ".json";
+    std::optional<std::filesystem::path> file = name.empty() ? std::nullopt : Assets::Resolve(relative);
+    if (!file) throw LoadError(fmt::format("Stage \"{}\" does not exist (no {} in the asset folders)", name, relative));
+    LoadContext ctx(relative);
+    nlohmann::json j = DataLoader::ParseFile(*file, relative);
+    return DataLoader::BuildStage(name, j, ctx);
+}
+
+bool Stages::Load(const std::string& name, std::string* error) {
+    try {
+        Engine& engine = Engine::Get();
+        engine.QueueStage(Build(name), nullptr, engine.frameCount());
+        return true;
+    } catch (const LoadError& e) {
+        Log::Error(e.what());
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+std::shared_ptr<AsyncLoad> Stages::LoadAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->stageName = name;
+    try {
+        Engine& engine = Engine::Get();
+        std::unique_ptr<Stage> stage = Build(name);
+        op->progress = 0.9f;
+        engine.QueueStage(std::move(stage), op, engine.frameCount() + 1);
+    } catch (const LoadError& e) {
+        Log::Error(e.what());
+        op->failed = true;
+        op->isDone = true;
+    }
+    return op;
+}
+
+const std::string& Stages::CurrentName() { return Engine::Get().currentStage().name(); }
+
+} // namespace platform
