@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Reflection.h"
 #include "platform/SceneObject.h"
@@ -40,6 +41,7 @@ void Engine::Reset() {
     fixedAccumulator_ = 0.0;
     frameCount_ = 0;
     quitRequested_ = false;
+    Input::Reset();
     std::lock_guard lock(postedMutex_);
     posted_.clear();
 }
@@ -52,6 +54,7 @@ void Engine::StepFrame(float dt) {
     time_ += dt;
 
     // 1. Input, then work posted by other threads.
+    Input::BeginFrame();
     for (auto& s : systems_) s->SampleInput();
     RunPostedTasks();
 
