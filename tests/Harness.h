@@ -24,6 +24,10 @@ protected:
         platform::Assets::SetRoots({FAIRYTALE_TEST_FIXTURES, FAIRYTALE_ASSETS_DIR});
     }
     void TearDown() override {
+        // A failed test shows what the game said.
+        if (HasFailure())
+            for (const auto& e : platform::Log::Captured())
+                std::fprintf(stderr, "  log: %s\n", platform::Log::FormatLine(e).c_str());
         platform::Engine::Get().Reset();
         platform::Resources::Clear();
         platform::Log::SetStderr(true);
@@ -31,22 +35,26 @@ protected:
 
     static constexpr float kFrame = 1.0f / 60.0f;
     void Step(int frames = 1, float dt = kFrame) {
-        for (int i = 0; i < frames; ++i) platform::Engine::Get().StepFrame(dt);
+        for (int i = 0; i < frames; ++i)
+            platform::Engine::Get().StepFrame(dt);
     }
     void StepSeconds(float seconds, float dt = kFrame) {
         platform::Engine& e = platform::Engine::Get();
         double end = e.time() + seconds - 1e-6;
-        while (e.time() < end) e.StepFrame(dt);
+        while (e.time() < end)
+            e.StepFrame(dt);
     }
 
     static std::vector<std::string> LogTexts() {
         std::vector<std::string> out;
-        for (const auto& e : platform::Log::Captured()) out.push_back(e.text);
+        for (const auto& e : platform::Log::Captured())
+            out.push_back(e.text);
         return out;
     }
     static int LogCount(const std::string& part) {
         int n = 0;
-        for (const auto& e : platform::Log::Captured()) n += e.text.find(part) != std::string::npos ? 1 : 0;
+        for (const auto& e : platform::Log::Captured())
+            n += e.text.find(part) != std::string::npos ? 1 : 0;
         return n;
     }
     static bool LogContains(const std::string& part) { return LogCount(part) > 0; }

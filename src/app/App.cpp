@@ -16,7 +16,9 @@ using namespace platform;
 
 namespace {
 volatile std::sig_atomic_t interrupted = 0;
-void OnSignal(int) { interrupted = 1; }
+void OnSignal(int) {
+    interrupted = 1;
+}
 } // namespace
 
 bool App::Boot() {
@@ -24,7 +26,8 @@ bool App::Boot() {
         std::fprintf(stderr, "fairytale: cannot write the log file %s\n", options_.logFile.c_str());
         return false;
     }
-    for (auto it = options_.assetDirs.rbegin(); it != options_.assetDirs.rend(); ++it) Assets::AddRootFirst(*it);
+    for (auto it = options_.assetDirs.rbegin(); it != options_.assetDirs.rend(); ++it)
+        Assets::AddRootFirst(*it);
     Random::Seed(options_.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
     Preferences::Open(options_.prefsFile.empty() ? Preferences::DefaultFile() : options_.prefsFile);
     InstallSystems();

@@ -1,4 +1,6 @@
 // The game's version, reported by --version.
 namespace game {
-const char* GameVersion() { return "0.1.0"; }
+const char* GameVersion() {
+    return "0.1.0";
+}
 } // namespace game

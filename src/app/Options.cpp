@@ -14,15 +14,17 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 
 bool ParseSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
-    return x != std::string::npos && ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 &&
-           h > 0 && w <= 16384 && h <= 16384;
+    return x != std::string::npos && ParseNumber(text.substr(0, x), w) &&
+           ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 && h <= 16384;
 }
 
 } // namespace
 
 const char* UsageText() {
-    return "usage: fairytale [--headless] [--size WxH] [--seed N] [--prefs FILE] [--log FILE] [--script FILE]\n"
-           "                 [--frames N] [--frame-time SECONDS] [--ads PROFILE] [--screenshot FILE] [--assets DIR]\n"
+    return "usage: fairytale [--headless] [--size WxH] [--seed N] [--prefs FILE] [--log FILE] [--script "
+           "FILE]\n"
+           "                 [--frames N] [--frame-time SECONDS] [--ads PROFILE] [--screenshot FILE] "
+           "[--assets DIR]\n"
            "                 [--help] [--version]\n";
 }
 
@@ -39,9 +41,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.showHelp = true;
-        else if (a == "--version") o.showVersion = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.showHelp = true;
+        else if (a == "--version")
+            o.showVersion = true;
         else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             if (!ParseSize(v, o.width, o.height)) {

@@ -12,9 +12,15 @@ std::vector<std::filesystem::path>& RootList() {
 }
 } // namespace
 
-void Assets::SetRoots(std::vector<std::filesystem::path> roots) { RootList() = std::move(roots); }
-void Assets::AddRootFirst(std::filesystem::path root) { RootList().insert(RootList().begin(), std::move(root)); }
-const std::vector<std::filesystem::path>& Assets::Roots() { return RootList(); }
+void Assets::SetRoots(std::vector<std::filesystem::path> roots) {
+    RootList() = std::move(roots);
+}
+void Assets::AddRootFirst(std::filesystem::path root) {
+    RootList().insert(RootList().begin(), std::move(root));
+}
+const std::vector<std::filesystem::path>& Assets::Roots() {
+    return RootList();
+}
 
 std::optional<std::filesystem::path> Assets::Resolve(const std::string& relative) {
     // Authored names never climb out of the asset folders.

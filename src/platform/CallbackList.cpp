@@ -26,7 +26,8 @@ void ReadArg(const json& j, const MethodInfo& method, AuthoredCallback& entry, L
     LoadContext::Scope scope(ctx, "arg");
     entry.hasArg = true;
     switch (method.argKind) {
-    case ArgKind::None: ctx.Fail(fmt::format("method {} takes no argument", method.name));
+    case ArgKind::None:
+        ctx.Fail(fmt::format("method {} takes no argument", method.name));
     case ArgKind::Bool: {
         bool b = false;
         FieldCodec<bool>::Read(j, b, ctx);
@@ -80,25 +81,31 @@ void ReadAuthoredCallbacks(const json& j, std::vector<AuthoredCallback>& out, Lo
                    "a callback {\"target\", \"component\", \"method\", \"arg\"}", ctx);
         for (auto it = e.begin(); it != e.end(); ++it)
             if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
-                ctx.FailAt(ctx.pointer() + "/" + it.key(), fmt::format("unknown key \"{}\" of a callback", it.key()));
+                ctx.FailAt(ctx.pointer() + "/" + it.key(),
+                           fmt::format("unknown key \"{}\" of a callback", it.key()));
         AuthoredCallback& entry = out[i];
         std::string componentName;
         if (e.contains("component")) {
             LoadContext::Scope s(ctx, "component");
             FieldCodec<std::string>::Read(e["component"], componentName, ctx);
         }
-        const TypeInfo* type = componentName.empty() ? registry.Of<SceneObject>() : registry.Find(componentName);
-        if (!type) ctx.FailAt(ctx.pointer() + "/component", fmt::format("unknown component type \"{}\"", componentName));
+        const TypeInfo* type =
+            componentName.empty() ? registry.Of<SceneObject>() : registry.Find(componentName);
+        if (!type)
+            ctx.FailAt(ctx.pointer() + "/component",
+                       fmt::format("unknown component type \"{}\"", componentName));
         std::string methodName;
         {
             LoadContext::Scope s(ctx, "method");
             FieldCodec<std::string>::Read(e["method"], methodName, ctx);
             entry.method = type->FindMethod(methodName, &entry.declaring);
-            if (!entry.method) ctx.Fail(fmt::format("{} has no method \"{}\" that data may call", type->name, methodName));
+            if (!entry.method)
+                ctx.Fail(fmt::format("{} has no method \"{}\" that data may call", type->name, methodName));
         }
         if (e.contains("arg")) ReadArg(e["arg"], *entry.method, entry, ctx);
         json ref = e["target"];
-        if (ref.is_object() && !componentName.empty() && !ref.contains("component")) ref["component"] = componentName;
+        if (ref.is_object() && !componentName.empty() && !ref.contains("component"))
+            ref["component"] = componentName;
         LoadContext::Scope s(ctx, "target");
         AuthoredCallback* slot = &entry;
         ReadObjectRef(ref, ctx, typeid(Object), [slot](Object* o) { slot->target = o; });

@@ -12,8 +12,12 @@ Component::~Component() {
     engine.Unregister(this);
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name; }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -34,16 +38,22 @@ void Component::SetEnabled(bool enabled) {
 SequenceHandle Component::StartSequence(std::string name, Sequence sequence) {
     return Engine::Get().StartSequence(this, std::move(name), std::move(sequence));
 }
-void Component::StopSequence(SequenceHandle handle) { Engine::Get().StopSequence(this, handle); }
+void Component::StopSequence(SequenceHandle handle) {
+    Engine::Get().StopSequence(this, handle);
+}
 void Component::StopSequence(std::string_view name) {
     if (!name.empty() && sequenceCount_ > 0) Engine::Get().StopSequences(this, name);
 }
 void Component::StopAllSequences() {
     if (sequenceCount_ > 0) Engine::Get().StopSequences(this, {});
 }
-bool Component::IsRunning(std::string_view name) const { return sequenceCount_ > 0 && Engine::Get().IsRunning(this, name); }
+bool Component::IsRunning(std::string_view name) const {
+    return sequenceCount_ > 0 && Engine::Get().IsRunning(this, name);
+}
 
-void Component::Invoke(std::string_view method, float delay) { Engine::Get().Invoke(this, method, delay, 0.0f, false); }
+void Component::Invoke(std::string_view method, float delay) {
+    Engine::Get().Invoke(this, method, delay, 0.0f, false);
+}
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
     Engine::Get().Invoke(this, method, delay, rate, true);
 }
@@ -56,7 +66,9 @@ void Component::CancelInvoke() {
 bool Component::IsInvoking(std::string_view method) const {
     return invokeCount_ > 0 && Engine::Get().IsInvoking(this, method);
 }
-bool Component::IsInvoking() const { return invokeCount_ > 0; }
+bool Component::IsInvoking() const {
+    return invokeCount_ > 0;
+}
 
 // "enabled" is read by the data loader itself, through SetEnabled.
 REGISTER_TYPE(Component) {}

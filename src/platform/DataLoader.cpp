@@ -36,9 +36,10 @@ void ReadPlainTransform(Transform& t, const json& j, LoadContext& ctx) {
     }
 }
 
-const std::set<std::string> kObjectKeys{"name", "active", "tag", "transform", "rect", "components", "children"};
-const std::set<std::string> kInstanceKeys{"template", "name", "active", "tag", "transform", "rect", "components",
-                                          "children", "overrides"};
+const std::set<std::string> kObjectKeys{"name", "active",     "tag",     "transform",
+                                        "rect", "components", "children"};
+const std::set<std::string> kInstanceKeys{"template", "name",       "active",   "tag",      "transform",
+                                          "rect",     "components", "children", "overrides"};
 
 void ReadComponentFields(Component& c, const TypeInfo& type, const json& entry, LoadContext& ctx) {
     void* self = type.fromObject(&c);
@@ -59,13 +60,15 @@ void ReadComponentFields(Component& c, const TypeInfo& type, const json& entry, 
 }
 
 const TypeInfo& ComponentType(const json& entry, LoadContext& ctx) {
-    ExpectType(entry, entry.is_object() && entry.contains("type"), "a component {\"type\": \"Name\", ...}", ctx);
+    ExpectType(entry, entry.is_object() && entry.contains("type"), "a component {\"type\": \"Name\", ...}",
+               ctx);
     LoadContext::Scope scope(ctx, "type");
     ExpectType(entry["type"], entry["type"].is_string(), "a component type name", ctx);
     std::string name = entry["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Instance().Find(name);
     const TypeInfo* base = TypeRegistry::Instance().Of<Component>();
-    if (!type || !type->create || !type->IsA(*base)) ctx.Fail(fmt::format("unknown component type \"{}\"", name));
+    if (!type || !type->create || !type->IsA(*base))
+        ctx.Fail(fmt::format("unknown component type \"{}\"", name));
     return *type;
 }
 
@@ -86,7 +89,8 @@ void ApplyComponents(SceneObject& object, const json& list, LoadContext& ctx, bo
                 }
             }
         }
-        if (!target) target = object.AddComponent(std::unique_ptr<Component>(static_cast<Component*>(type.create())));
+        if (!target)
+            target = object.AddComponent(std::unique_ptr<Component>(static_cast<Component*>(type.create())));
         matched.insert(target);
         ReadComponentFields(*target, type, list[i], ctx);
     }
@@ -158,7 +162,9 @@ void DataLoader::ApplyObject(SceneObject& object, const json& j, LoadContext& ct
     ExpectType(j, j.is_object(), "an object", ctx);
     const std::set<std::string>& allowed = isInstance ? kInstanceKeys : kObjectKeys;
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (!allowed.count(it.key())) ctx.FailAt(ctx.pointer() + "/" + it.key(), fmt::format("unknown key \"{}\" of an object", it.key()));
+        if (!allowed.count(it.key()))
+            ctx.FailAt(ctx.pointer() + "/" + it.key(),
+                       fmt::format("unknown key \"{}\" of an object", it.key()));
     auto read = [&](const char* key, auto& out) {
         if (!j.contains(key)) return;
         LoadContext::Scope scope(ctx, key);
@@ -206,7 +212,14 @@ std::unique_ptr<SceneObject> DataLoader::BuildObject(const json& j, LoadContext&
             LoadContext::Scope scope(ctx, "template");
             FieldCodec<std::string>::Read(j["template"], path, ctx);
         }
-        auto asset = std::dynamic_pointer_cast<Template>(Resources::LoadAsset(path, typeid(Template)));
+        std::shared_ptr<Template> asset;
+        try {
+            asset = std::dynamic_pointer_cast<Template>(Resources::LoadAsset(path, typeid(Template)));
+        } catch (const LoadError& e) {
+            // Name both places: where the template is used, and what is wrong inside it.
+            LoadContext::Scope scope(ctx, "template");
+            ctx.Fail(fmt::format("template \"{}\" could not be loaded: {}", path, e.what()));
+        }
         if (!asset || !asset->root()) ctx.Fail(fmt::format("\"{}\" is not an object template", path));
         std::unique_ptr<SceneObject> object = SceneObject::CloneDetached(*asset->root());
         ApplyObject(*object, j, ctx, true);
@@ -241,7 +254,8 @@ std::unique_ptr<Stage> DataLoader::BuildStage(const std::string& name, const jso
 void DataLoader::BuildTemplate(Template& asset, const json& j, LoadContext& ctx) {
     std::vector<std::string>& stack = TemplateStack();
     for (const std::string& p : stack)
-        if (p == asset.path()) throw LoadError(fmt::format("{}: /: the template includes itself", ctx.file()));
+        if (p == asset.path())
+            throw LoadError(fmt::format("{}: /: the template includes itself", ctx.file()));
     stack.push_back(asset.path());
     try {
         std::unique_ptr<SceneObject> root = BuildObject(j, ctx);

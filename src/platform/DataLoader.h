@@ -22,7 +22,8 @@ class DataLoader {
 public:
     static nlohmann::json ParseFile(const std::filesystem::path& file, const std::string& shownName);
     // A stage file: {"objects": [...]}. The stage is not live yet.
-    static std::unique_ptr<Stage> BuildStage(const std::string& name, const nlohmann::json& j, LoadContext& ctx);
+    static std::unique_ptr<Stage> BuildStage(const std::string& name, const nlohmann::json& j,
+                                             LoadContext& ctx);
     static void BuildTemplate(Template& asset, const nlohmann::json& j, LoadContext& ctx);
     // One object (or template instance), not attached anywhere.
     static std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, LoadContext& ctx);
@@ -35,7 +36,8 @@ public:
     static void RegisterTransformKind(const std::string& key, TransformFactory make, TransformReader read);
     // Reads one of "position", "rotation" (degrees about z, or [x, y, z]) and "scale" onto a
     // transform; false for any other key.
-    static bool ReadTransformKey(Transform& t, const std::string& key, const nlohmann::json& value, LoadContext& ctx);
+    static bool ReadTransformKey(Transform& t, const std::string& key, const nlohmann::json& value,
+                                 LoadContext& ctx);
 };
 
 } // namespace platform

@@ -22,7 +22,8 @@ Engine& Engine::Get() {
 }
 
 Engine::Engine()
-    : current_(std::make_unique<Stage>("", true)), persistent_(std::make_unique<Stage>("DontDestroyOnLoad", true)) {
+    : current_(std::make_unique<Stage>("", true)),
+      persistent_(std::make_unique<Stage>("DontDestroyOnLoad", true)) {
     Log::SetClock([this] { return time_; });
 }
 
@@ -46,7 +47,9 @@ void Engine::Reset() {
     posted_.clear();
 }
 
-double Engine::realtimeSinceStartup() const { return static_cast<double>(SDL_GetTicks64()) / 1000.0; }
+double Engine::realtimeSinceStartup() const {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
 
 void Engine::StepFrame(float dt) {
     ++frameCount_;
@@ -55,7 +58,8 @@ void Engine::StepFrame(float dt) {
 
     // 1. Input, then work posted by other threads.
     Input::BeginFrame();
-    for (auto& s : systems_) s->SampleInput();
+    for (auto& s : systems_)
+        s->SampleInput();
     RunPostedTasks();
 
     // 2. Fixed steps.
@@ -64,13 +68,15 @@ void Engine::StepFrame(float dt) {
         fixedAccumulator_ -= fixedDeltaTime_;
         inFixedStep_ = true;
         ForEachStarted([](Component* c) { c->OnFixedStep(); });
-        for (auto& s : systems_) s->PhysicsStep();
+        for (auto& s : systems_)
+            s->PhysicsStep();
         ResumeSequences(ResumePhase::FixedStep);
         inFixedStep_ = false;
     }
 
     // 3. Pointer events.
-    for (auto& s : systems_) s->PointerEvents();
+    for (auto& s : systems_)
+        s->PointerEvents();
 
     // 4. Start, then the frame hooks.
     StartPending();
@@ -84,8 +90,10 @@ void Engine::StepFrame(float dt) {
     ForEachStarted([](Component* c) { c->OnLateFrame(); });
 
     // 7, 8.
-    for (auto& s : systems_) s->Animate(dt);
-    for (auto& s : systems_) s->Render();
+    for (auto& s : systems_)
+        s->Animate(dt);
+    for (auto& s : systems_)
+        s->Render();
 
     // 9.
     ResumeSequences(ResumePhase::EndOfFrame);
@@ -111,8 +119,9 @@ void Engine::StartPending() {
         c->OnStart();
     }
     // Keep those that went live but were disabled again before starting.
-    toStart_.erase(std::remove_if(toStart_.begin(), toStart_.end(), [](Component* c) { return !c || c->started_; }),
-                   toStart_.end());
+    toStart_.erase(
+        std::remove_if(toStart_.begin(), toStart_.end(), [](Component* c) { return !c || c->started_; }),
+        toStart_.end());
 }
 
 void Engine::Register(Component* c) {
@@ -135,11 +144,16 @@ void Engine::BecameLive(Component* c) {
 }
 
 size_t Engine::componentCount() const {
-    return static_cast<size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+    return static_cast<size_t>(
+        std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
 }
 
-void Engine::QueueDestroy(SceneObject* object) { destroyQueue_.emplace_back(object); }
-void Engine::QueueDestroy(Component* component) { destroyComponentQueue_.emplace_back(component); }
+void Engine::QueueDestroy(SceneObject* object) {
+    destroyQueue_.emplace_back(object);
+}
+void Engine::QueueDestroy(Component* component) {
+    destroyComponentQueue_.emplace_back(component);
+}
 
 void Engine::QueueStage(std::unique_ptr<Stage> stage, std::shared_ptr<AsyncLoad> op, uint64_t readyFrame) {
     if (pendingOp_ && pendingOp_ != op) {
@@ -166,14 +180,16 @@ void Engine::EndOfFrameWork() {
 void Engine::SwitchStage() {
     std::unique_ptr<Stage> next = std::move(pending_);
     std::shared_ptr<AsyncLoad> op = std::move(pendingOp_);
-    for (auto& s : systems_) s->BeforeStageSwitch();
+    for (auto& s : systems_)
+        s->BeforeStageSwitch();
     current_->DestroyAll();
     current_ = std::move(next);
     current_->GoLive();
     if (op) {
         op->progress = 1.0f;
         op->isDone = true;
-        for (auto& callback : op->completed) callback();
+        for (auto& callback : op->completed)
+            callback();
     }
 }
 
@@ -189,10 +205,12 @@ void Engine::Compact() {
         components_.resize(out);
         componentsHaveGaps_ = false;
     }
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const SequenceSlot& s) { return !s.root; }),
-                     sequences_.end());
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const DelayedCall& d) { return !d.alive; }),
-                   invokes_.end());
+    sequences_.erase(
+        std::remove_if(sequences_.begin(), sequences_.end(), [](const SequenceSlot& s) { return !s.root; }),
+        sequences_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const DelayedCall& d) { return !d.alive; }),
+        invokes_.end());
 }
 
 // ---- Sequences ----
@@ -246,20 +264,26 @@ void Engine::StopSequences(Component* owner, std::string_view name) {
 }
 
 bool Engine::IsRunning(const Component* owner, std::string_view name) const {
-    return std::any_of(sequences_.begin(), sequences_.end(),
-                       [&](const SequenceSlot& s) { return s.owner == owner && s.root && !s.killed && s.name == name; });
+    return std::any_of(sequences_.begin(), sequences_.end(), [&](const SequenceSlot& s) {
+        return s.owner == owner && s.root && !s.killed && s.name == name;
+    });
 }
 
 bool Engine::ReadyToResume(const SequencePromise& p, ResumePhase phase) const {
     switch (p.wait) {
     case WaitKind::Seconds:
         return phase == ResumePhase::Frame && frameCount_ > p.waitFrame && time_ + kTimeEpsilon >= p.deadline;
-    case WaitKind::NextFrame: return phase == ResumePhase::Frame && frameCount_ > p.waitFrame;
-    case WaitKind::Until: return phase == ResumePhase::Frame && frameCount_ > p.waitFrame && p.until(p.untilState);
-    case WaitKind::FixedStep: return phase == ResumePhase::FixedStep && resumePass_ > p.waitPass;
-    case WaitKind::EndOfFrame: return phase == ResumePhase::EndOfFrame && resumePass_ > p.waitPass;
+    case WaitKind::NextFrame:
+        return phase == ResumePhase::Frame && frameCount_ > p.waitFrame;
+    case WaitKind::Until:
+        return phase == ResumePhase::Frame && frameCount_ > p.waitFrame && p.until(p.untilState);
+    case WaitKind::FixedStep:
+        return phase == ResumePhase::FixedStep && resumePass_ > p.waitPass;
+    case WaitKind::EndOfFrame:
+        return phase == ResumePhase::EndOfFrame && resumePass_ > p.waitPass;
     case WaitKind::None:
-    case WaitKind::Child: return false;
+    case WaitKind::Child:
+        return false;
     }
     return false;
 }
@@ -271,7 +295,8 @@ void Engine::ResumeSequences(ResumePhase phase) {
         Sequence::Handle root = sequences_[i].root;
         if (!root || sequences_[i].killed) continue;
         Sequence::Handle leaf = root;
-        while (leaf.promise().child) leaf = leaf.promise().child;
+        while (leaf.promise().child)
+            leaf = leaf.promise().child;
         if (ReadyToResume(leaf.promise(), phase)) RunSlot(i, leaf);
     }
 }
@@ -284,12 +309,13 @@ void Engine::Invoke(Component* owner, std::string_view method, float delay, floa
     const TypeInfo* declaring = nullptr;
     const MethodInfo* info = type ? type->FindMethod(method, &declaring) : nullptr;
     if (!info) {
-        Log::Error("Trying to Invoke method: " + (type ? type->name : std::string("?")) + "." + std::string(method) +
-                   " couldn't be called.");
+        Log::Error("Trying to Invoke method: " + (type ? type->name : std::string("?")) + "." +
+                   std::string(method) + " couldn't be called.");
         return;
     }
     void* self = type->CastTo(type->fromObject(owner), *declaring);
-    invokes_.push_back({owner, std::string(method), info, self, time_ + delay, rate, repeating, true, resumePass_});
+    invokes_.push_back(
+        {owner, std::string(method), info, self, time_ + delay, rate, repeating, true, resumePass_});
     ++owner->invokeCount_;
 }
 
@@ -302,8 +328,9 @@ void Engine::CancelInvoke(Component* owner, std::string_view method) {
 }
 
 bool Engine::IsInvoking(const Component* owner, std::string_view method) const {
-    return std::any_of(invokes_.begin(), invokes_.end(),
-                       [&](const DelayedCall& d) { return d.alive && d.owner == owner && d.method == method; });
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const DelayedCall& d) {
+        return d.alive && d.owner == owner && d.method == method;
+    });
 }
 
 void Engine::FireInvokes() {
@@ -345,7 +372,8 @@ void Engine::RunPostedTasks() {
         if (posted_.empty()) return;
         runningPosted_.swap(posted_);
     }
-    for (auto& task : runningPosted_) task();
+    for (auto& task : runningPosted_)
+        task();
     runningPosted_.clear();
 }
 

@@ -22,12 +22,12 @@ struct MethodInfo;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void SampleInput() {}           // phase 1
-    virtual void PhysicsStep() {}           // phase 2, after OnFixedStep of every component
-    virtual void PointerEvents() {}         // phase 3
-    virtual void Animate(float /*dt*/) {}   // phase 7
-    virtual void Render() {}                // phase 8
-    virtual void BeforeStageSwitch() {}     // phase 10, before the old stage is destroyed
+    virtual void SampleInput() {}         // phase 1
+    virtual void PhysicsStep() {}         // phase 2, after OnFixedStep of every component
+    virtual void PointerEvents() {}       // phase 3
+    virtual void Animate(float /*dt*/) {} // phase 7
+    virtual void Render() {}              // phase 8
+    virtual void BeforeStageSwitch() {}   // phase 10, before the old stage is destroyed
 };
 
 // A stage load in progress (see Stages::LoadAsync).

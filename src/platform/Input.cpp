@@ -44,14 +44,21 @@ void Input::BeginFrame() {
     }
 }
 
-void Input::Reset() { State() = Data{}; }
+void Input::Reset() {
+    State() = Data{};
+}
 
 bool Input::KeyFromName(std::string_view name, Key& out) {
-    if (name == "back" || name == "escape") out = Key::Back;
-    else if (name == "a") out = Key::A;
-    else if (name == "q") out = Key::Q;
-    else if (name == "h") out = Key::H;
-    else return false;
+    if (name == "back" || name == "escape")
+        out = Key::Back;
+    else if (name == "a")
+        out = Key::A;
+    else if (name == "q")
+        out = Key::Q;
+    else if (name == "h")
+        out = Key::H;
+    else
+        return false;
     return true;
 }
 

@@ -21,20 +21,31 @@ LogState& State() {
 
 char LevelLetter(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return 'I';
-    case LogLevel::Warning: return 'W';
-    case LogLevel::Error: return 'E';
+    case LogLevel::Info:
+        return 'I';
+    case LogLevel::Warning:
+        return 'W';
+    case LogLevel::Error:
+        return 'E';
     }
     return '?';
 }
 
 } // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
-std::string Log::FormatLine(const LogEntry& e) { return fmt::format("{:.3f} {} {}", e.time, LevelLetter(e.level), e.text); }
+std::string Log::FormatLine(const LogEntry& e) {
+    return fmt::format("{:.3f} {} {}", e.time, LevelLetter(e.level), e.text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -61,9 +72,17 @@ void Log::CloseFile() {
     State().file = nullptr;
 }
 
-void Log::SetStderr(bool enabled) { State().toStderr = enabled; }
-const std::vector<LogEntry>& Log::Captured() { return State().captured; }
-void Log::ClearCapture() { State().captured.clear(); }
-void Log::SetClock(std::function<double()> clock) { State().clock = std::move(clock); }
+void Log::SetStderr(bool enabled) {
+    State().toStderr = enabled;
+}
+const std::vector<LogEntry>& Log::Captured() {
+    return State().captured;
+}
+void Log::ClearCapture() {
+    State().captured.clear();
+}
+void Log::SetClock(std::function<double()> clock) {
+    State().clock = std::move(clock);
+}
 
 } // namespace platform

@@ -10,6 +10,8 @@ Object::Object() : liveness_(std::make_shared<Liveness>()), instanceId_(nextInst
     liveness_->target = this;
 }
 
-Object::~Object() { liveness_->target = nullptr; }
+Object::~Object() {
+    liveness_->target = nullptr;
+}
 
 } // namespace platform

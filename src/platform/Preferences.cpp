@@ -46,8 +46,12 @@ void KeepAside(const std::string& file, const std::string& why) {
     std::string aside = file + ".corrupt";
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
-    if (ec) Log::Error(fmt::format("Preferences {}: {}; it could not be kept aside: {}", file, why, ec.message()));
-    else Log::Error(fmt::format("Preferences {}: {}; kept aside as {}, starting with an empty store", file, why, aside));
+    if (ec)
+        Log::Error(
+            fmt::format("Preferences {}: {}; it could not be kept aside: {}", file, why, ec.message()));
+    else
+        Log::Error(fmt::format("Preferences {}: {}; kept aside as {}, starting with an empty store", file,
+                               why, aside));
 }
 
 } // namespace
@@ -60,7 +64,8 @@ std::map<std::string, int>& Preferences::Values() {
 std::string Preferences::DefaultFile() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg ? xdg : (home ? std::filesystem::path(home) / ".local/share" : ".");
+    std::filesystem::path base =
+        xdg && *xdg ? xdg : (home ? std::filesystem::path(home) / ".local/share" : ".");
     return (base / "fairytale" / "preferences.json").string();
 }
 
@@ -79,24 +84,35 @@ void Preferences::Open(const std::string& file) {
     KeepAside(file, why);
 }
 
-const std::string& Preferences::File() { return FileName(); }
+const std::string& Preferences::File() {
+    return FileName();
+}
 
-bool Preferences::HasKey(const std::string& key) { return Values().count(key) > 0; }
+bool Preferences::HasKey(const std::string& key) {
+    return Values().count(key) > 0;
+}
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {
     auto it = Values().find(key);
     return it == Values().end() ? defaultValue : it->second;
 }
 
-void Preferences::SetInt(const std::string& key, int value) { Values()[key] = value; }
-void Preferences::DeleteKey(const std::string& key) { Values().erase(key); }
-void Preferences::DeleteAll() { Values().clear(); }
+void Preferences::SetInt(const std::string& key, int value) {
+    Values()[key] = value;
+}
+void Preferences::DeleteKey(const std::string& key) {
+    Values().erase(key);
+}
+void Preferences::DeleteAll() {
+    Values().clear();
+}
 
 bool Preferences::Save() {
     const std::string& file = FileName();
     if (file.empty()) return false;
     nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : Values()) j[k] = v;
+    for (const auto& [k, v] : Values())
+        j[k] = v;
     std::string text = j.dump(2) + "\n";
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(file).parent_path();
@@ -106,8 +122,10 @@ bool Preferences::Save() {
     bool ok = fd >= 0;
     for (size_t written = 0; ok && written < text.size();) {
         ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) ok = false;
-        else written += static_cast<size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<size_t>(n);
     }
     if (ok) ok = ::fsync(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0) ok = false;

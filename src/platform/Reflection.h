@@ -31,7 +31,7 @@ enum class ArgKind { None, Bool, Int, Float, String, Enum, ObjectRef };
 struct MethodInfo {
     std::string name;
     ArgKind argKind = ArgKind::None;
-    const TypeInfo* argEnum = nullptr;    // for ArgKind::Enum
+    const TypeInfo* argEnum = nullptr;      // for ArgKind::Enum
     std::type_index argType = typeid(void); // for ArgKind::ObjectRef: the pointed-to type
     std::function<void(void* object, const Value& arg)> invoke;
 };

@@ -54,7 +54,8 @@ std::shared_ptr<DataAsset> BuildAsset(const std::string& path, const json& j, Lo
 
 } // namespace
 
-std::shared_ptr<DataAsset> Resources::LoadAsset(const std::string& path, std::type_index wanted, const char* folder) {
+std::shared_ptr<DataAsset> Resources::LoadAsset(const std::string& path, std::type_index wanted,
+                                                const char* folder) {
     std::string relative = std::string(folder ? folder : "resources") + "/" + path + ".json";
     auto& cache = Cache();
     auto it = cache.find(relative);
@@ -72,11 +73,13 @@ std::shared_ptr<DataAsset> Resources::LoadAsset(const std::string& path, std::ty
     const TypeInfo* want = TypeRegistry::Instance().Find(wanted);
     const TypeInfo* have = TypeRegistry::Instance().OfObject(*asset);
     if (want && have && !have->IsA(*want))
-        throw LoadError(fmt::format("{}: /: expected a {}, the file holds a {}", relative, want->name, have->name));
+        throw LoadError(
+            fmt::format("{}: /: expected a {}, the file holds a {}", relative, want->name, have->name));
     return asset;
 }
 
-std::shared_ptr<DataAsset> Resources::LoadLogged(const std::string& path, std::type_index wanted, const char* folder) {
+std::shared_ptr<DataAsset> Resources::LoadLogged(const std::string& path, std::type_index wanted,
+                                                 const char* folder) {
     try {
         return LoadAsset(path, wanted, folder);
     } catch (const LoadError& e) {
@@ -88,12 +91,18 @@ std::shared_ptr<DataAsset> Resources::LoadLogged(const std::string& path, std::t
 void Resources::UnloadUnused() {
     auto& cache = Cache();
     for (auto it = cache.begin(); it != cache.end();) {
-        if (it->second.use_count() == 1) it = cache.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = cache.erase(it);
+        else
+            ++it;
     }
 }
 
-size_t Resources::CachedCount() { return Cache().size(); }
-void Resources::Clear() { Cache().clear(); }
+size_t Resources::CachedCount() {
+    return Cache().size();
+}
+void Resources::Clear() {
+    Cache().clear();
+}
 
 } // namespace platform

@@ -9,9 +9,7 @@
 namespace platform {
 
 // Where a kind of asset lives; animation controllers, for one, have their own folder.
-template <class T> struct AssetFolder {
-    static constexpr const char* value = "resources";
-};
+template <class T> struct AssetFolder { static constexpr const char* value = "resources"; };
 
 // Data assets and templates by resource path, typed and cached.
 class Resources {
@@ -29,7 +27,8 @@ public:
     static void Clear();
 
 private:
-    static std::shared_ptr<DataAsset> LoadLogged(const std::string& path, std::type_index wanted, const char* folder);
+    static std::shared_ptr<DataAsset> LoadLogged(const std::string& path, std::type_index wanted,
+                                                 const char* folder);
 };
 
 } // namespace platform

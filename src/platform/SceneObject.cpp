@@ -24,8 +24,10 @@ SceneObject::~SceneObject() {
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     auto object = std::make_unique<SceneObject>(std::move(name));
     SceneObject* raw = object.get();
-    if (parent) parent->AttachChild(std::move(object));
-    else Engine::Get().currentStage().AddRoot(std::move(object));
+    if (parent)
+        parent->AttachChild(std::move(object));
+    else
+        Engine::Get().currentStage().AddRoot(std::move(object));
     raw->RefreshActive();
     return raw;
 }
@@ -44,7 +46,8 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::RefreshActive() {
-    bool should = activeSelf_ && !destroyRequested_ && (parent_ ? parent_->activeInHierarchy_ : stage_ && stage_->live());
+    bool should = activeSelf_ && !destroyRequested_ &&
+                  (parent_ ? parent_->activeInHierarchy_ : stage_ && stage_->live());
     if (should == activeInHierarchy_) return;
     Engine::BusyScope busy;
     activeInHierarchy_ = should;
@@ -62,10 +65,12 @@ void SceneObject::RefreshActive() {
                 c->OnEnable();
             }
         }
-        for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->RefreshActive();
+        for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i)
+            children_[i]->RefreshActive();
     } else {
         // Leaving runs children first.
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive();
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->RefreshActive();
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
             c->StopAllSequences();
@@ -112,7 +117,8 @@ SceneObject* SceneObject::GetChild(int index) const {
 
 std::unique_ptr<SceneObject> SceneObject::Detach(SceneObject* object) {
     if (SceneObject* p = object->parent_) {
-        auto it = std::find_if(p->children_.begin(), p->children_.end(), [&](auto& c) { return c.get() == object; });
+        auto it = std::find_if(p->children_.begin(), p->children_.end(),
+                               [&](auto& c) { return c.get() == object; });
         std::unique_ptr<SceneObject> owned = std::move(*it);
         p->children_.erase(it);
         object->parent_ = nullptr;
@@ -128,8 +134,10 @@ std::unique_ptr<SceneObject> SceneObject::Detach(SceneObject* object) {
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, int index) {
     child->parent_ = this;
     child->stage_ = nullptr;
-    if (index < 0 || index > childCount()) children_.push_back(std::move(child));
-    else children_.insert(children_.begin() + index, std::move(child));
+    if (index < 0 || index > childCount())
+        children_.push_back(std::move(child));
+    else
+        children_.insert(children_.begin() + index, std::move(child));
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
@@ -145,15 +153,18 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     Stage* home = Root()->stage_;
     std::unique_ptr<SceneObject> owned = Detach(this);
     if (!owned) return;
-    if (newParent) newParent->AttachChild(std::move(owned));
-    else (home ? *home : Engine::Get().currentStage()).AddRoot(std::move(owned));
+    if (newParent)
+        newParent->AttachChild(std::move(owned));
+    else
+        (home ? *home : Engine::Get().currentStage()).AddRoot(std::move(owned));
     transform_->InvalidateWorld();
     if (keepWorldPosition) {
         transform_->SetPosition(worldPos);
         transform_->SetRotation(worldRot);
         glm::vec3 parentScale = newParent ? newParent->transform().lossyScale() : glm::vec3(1.0f);
         glm::vec3 local = worldScale;
-        for (int i = 0; i < 3; ++i) local[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
+        for (int i = 0; i < 3; ++i)
+            local[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : 0.0f;
         transform_->SetLocalScale(local);
     }
     RefreshActive();
@@ -199,17 +210,21 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return const_cast<SceneObject*>(current);
 }
 
-std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
+std::string SceneObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
 
 SceneObject* SceneObject::Root() {
     SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
 Stage* SceneObject::stage() const {
     const SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->stage_;
 }
 
@@ -270,7 +285,8 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, RefRemap& remap,
     copy->tag = src.tag;
     copy->SetActiveSilently(src.activeSelf());
     const TypeRegistry& registry = TypeRegistry::Instance();
-    if (const TypeInfo* tt = registry.OfObject(src.transform()); tt && tt->create && typeid(src.transform()) != typeid(Transform)) {
+    if (const TypeInfo* tt = registry.OfObject(src.transform());
+        tt && tt->create && typeid(src.transform()) != typeid(Transform)) {
         copy->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(tt->create())));
     }
     copy->transform().CopyFrom(src.transform());
@@ -279,21 +295,24 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, RefRemap& remap,
     for (const auto& c : src.components()) {
         const TypeInfo* type = registry.OfObject(*c);
         if (!type || !type->create) {
-            Log::Error("Instantiate: component of " + src.name + " has no registered type and was not copied");
+            Log::Error("Instantiate: component of " + src.name +
+                       " has no registered type and was not copied");
             continue;
         }
         auto clone = std::unique_ptr<Component>(static_cast<Component*>(type->create()));
         for (const TypeInfo* t = type; t; t = t->Base()) {
             void* d = type->CastTo(type->fromObject(clone.get()), *t);
             const void* s = type->CastTo(type->fromObject(const_cast<Component*>(c.get())), *t);
-            for (const FieldInfo& f : t->fields) f.copy(d, s);
+            for (const FieldInfo& f : t->fields)
+                f.copy(d, s);
         }
         clone->SetEnabled(c->enabled());
         remap.Add(c.get(), clone.get());
         pairs.emplace_back(c.get(), clone.get());
         copy->AddComponent(std::move(clone));
     }
-    for (int i = 0; i < src.childCount(); ++i) copy->AttachChild(CloneTree(*src.GetChild(i), remap, pairs));
+    for (int i = 0; i < src.childCount(); ++i)
+        copy->AttachChild(CloneTree(*src.GetChild(i), remap, pairs));
     return copy;
 }
 
@@ -305,8 +324,10 @@ SceneObject* CloneInto(const SceneObject& original, SceneObject* parent, const g
                        const glm::quat* rotation) {
     std::unique_ptr<SceneObject> copy = SceneObject::CloneDetached(original);
     SceneObject* raw = copy.get();
-    if (parent) parent->AttachChild(std::move(copy));
-    else Engine::Get().currentStage().AddRoot(std::move(copy));
+    if (parent)
+        parent->AttachChild(std::move(copy));
+    else
+        Engine::Get().currentStage().AddRoot(std::move(copy));
     raw->transform().InvalidateWorld();
     // Placed before it goes live, so OnCreate already sees where it is.
     if (position) raw->transform().SetPosition(*position);
@@ -326,7 +347,8 @@ std::unique_ptr<SceneObject> SceneObject::CloneDetached(const SceneObject& origi
         const TypeInfo* type = registry.OfObject(*dst);
         for (const TypeInfo* t = type; t; t = t->Base()) {
             void* d = type->CastTo(type->fromObject(dst), *t);
-            for (const FieldInfo& f : t->fields) f.remap(d, remap);
+            for (const FieldInfo& f : t->fields)
+                f.remap(d, remap);
         }
     }
     return copy;
@@ -336,8 +358,8 @@ SceneObject* SceneObject::Instantiate(const SceneObject& original, SceneObject* 
     return CloneInto(original, parent, nullptr, nullptr);
 }
 
-SceneObject* SceneObject::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
-                                      SceneObject* parent) {
+SceneObject* SceneObject::Instantiate(const SceneObject& original, const glm::vec3& position,
+                                      const glm::quat& rotation, SceneObject* parent) {
     return CloneInto(original, parent, &position, &rotation);
 }
 
@@ -352,7 +374,8 @@ void SceneObject::DestroyImmediate(SceneObject* object) {
     if (!object) return;
     Engine& engine = Engine::Get();
     if (engine.hierarchyBusy()) {
-        Log::Error("DestroyImmediate of " + object->name + " while the hierarchy is being changed; use Destroy");
+        Log::Error("DestroyImmediate of " + object->name +
+                   " while the hierarchy is being changed; use Destroy");
         engine.QueueDestroy(object);
         return;
     }
@@ -361,7 +384,8 @@ void SceneObject::DestroyImmediate(SceneObject* object) {
     // OnDestroy, children first, for components that were created.
     std::vector<SceneObject*> order;
     std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
-        for (auto& c : o->children_) collect(c.get());
+        for (auto& c : o->children_)
+            collect(c.get());
         order.push_back(o);
     };
     collect(object);
@@ -399,7 +423,8 @@ void SceneObject::DestroyImmediate(Component* component) {
         }
     }
     auto& list = owner.components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; }),
+               list.end());
 }
 
 void SceneObject::MakePersistent(SceneObject* object) {
@@ -413,6 +438,8 @@ void SceneObject::MakePersistent(SceneObject* object) {
     root->RefreshActive();
 }
 
-REGISTER_TYPE(SceneObject) { type.Method("SetActive", &SceneObject::SetActive); }
+REGISTER_TYPE(SceneObject) {
+    type.Method("SetActive", &SceneObject::SetActive);
+}
 
 } // namespace platform

@@ -122,7 +122,8 @@ template <class T> void SceneObject::GetComponents(std::vector<T*>& out) const {
 template <class T> void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     GetComponents<T>(out);
-    for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
+    for (const auto& child : children_)
+        child->CollectInChildren(out, includeInactive);
 }
 
 template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {

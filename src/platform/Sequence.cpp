@@ -20,7 +20,9 @@ Sequence::~Sequence() {
     if (handle_) handle_.destroy();
 }
 
-bool Sequence::Done() const { return !handle_ || handle_.done(); }
+bool Sequence::Done() const {
+    return !handle_ || handle_.done();
+}
 
 bool Sequence::await_suspend(Handle parent) {
     handle_.promise().parent = parent;
@@ -60,6 +62,8 @@ void BeginWait(SequencePromise& p, WaitKind kind) {
     p.waitPass = engine.resumePass();
 }
 
-double SequenceClockNow() { return Engine::Get().time(); }
+double SequenceClockNow() {
+    return Engine::Get().time();
+}
 
 } // namespace platform

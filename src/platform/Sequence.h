@@ -44,9 +44,9 @@ private:
 
 struct SequencePromise {
     WaitKind wait = WaitKind::None;
-    double deadline = 0.0;     // WaitKind::Seconds: game time to resume at
-    uint64_t waitFrame = 0;    // the frame the wait began in
-    uint64_t waitPass = 0;     // the resume pass counter when the wait began
+    double deadline = 0.0;  // WaitKind::Seconds: game time to resume at
+    uint64_t waitFrame = 0; // the frame the wait began in
+    uint64_t waitPass = 0;  // the resume pass counter when the wait began
     bool (*until)(void*) = nullptr;
     void* untilState = nullptr;
     Sequence::Handle child;  // the nested sequence being awaited

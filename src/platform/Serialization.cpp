@@ -11,7 +11,9 @@ namespace platform {
 
 using nlohmann::json;
 
-void LoadContext::Fail(const std::string& what) const { FailAt(pointer_, what); }
+void LoadContext::Fail(const std::string& what) const {
+    FailAt(pointer_, what);
+}
 
 void LoadContext::FailAt(const std::string& pointer, const std::string& what) const {
     throw LoadError(fmt::format("{}: {}: {}", file_, pointer.empty() ? "/" : pointer, what));
@@ -40,21 +42,30 @@ SceneObject* LoadContext::ResolvePath(const std::string& path) const {
 
 void LoadContext::ResolveDeferred() {
     // Resolving may defer more (a reference inside a record of a reference): index loop.
-    for (size_t i = 0; i < deferred_.size(); ++i) deferred_[i]();
+    for (size_t i = 0; i < deferred_.size(); ++i)
+        deferred_[i]();
     deferred_.clear();
 }
 
 std::string JsonTypeName(const json& j) {
     switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::boolean:
+        return "a boolean";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "something else";
+    case json::value_t::number_unsigned:
+        return "an integer";
+    case json::value_t::number_float:
+        return "a number";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::object:
+        return "an object";
+    default:
+        return "something else";
     }
 }
 
@@ -77,14 +88,16 @@ void CopyRecord(const TypeInfo& type, void* dst, const void* src) {
     for (const TypeInfo* t = &type; t; t = t->Base()) {
         void* d = type.CastTo(dst, *t);
         const void* s = type.CastTo(const_cast<void*>(src), *t);
-        for (const FieldInfo& f : t->fields) f.copy(d, s);
+        for (const FieldInfo& f : t->fields)
+            f.copy(d, s);
     }
 }
 
 void RemapRecord(const TypeInfo& type, void* record, const RefRemap& remap) {
     for (const TypeInfo* t = &type; t; t = t->Base()) {
         void* r = type.CastTo(record, *t);
-        for (const FieldInfo& f : t->fields) f.remap(r, remap);
+        for (const FieldInfo& f : t->fields)
+            f.remap(r, remap);
     }
 }
 
@@ -99,8 +112,8 @@ int ReadEnum(const TypeInfo& type, const json& j, LoadContext& ctx) {
 namespace {
 
 // The object, transform or component a reference names on a resolved object.
-Object* PickTarget(SceneObject& target, std::type_index wanted, const std::string& componentName, const LoadContext& ctx,
-                   const std::string& pointer, const std::string& path) {
+Object* PickTarget(SceneObject& target, std::type_index wanted, const std::string& componentName,
+                   const LoadContext& ctx, const std::string& pointer, const std::string& path) {
     const TypeRegistry& registry = TypeRegistry::Instance();
     if (componentName.empty()) {
         if (wanted == typeid(SceneObject) || wanted == typeid(Object)) return &target;
@@ -109,7 +122,8 @@ Object* PickTarget(SceneObject& target, std::type_index wanted, const std::strin
     const TypeInfo* want = registry.Find(wanted);
     const TypeInfo* type = componentName.empty() ? want : registry.Find(componentName);
     if (!type) ctx.FailAt(pointer, fmt::format("unknown component type \"{}\"", componentName));
-    if (want && !type->IsA(*want)) ctx.FailAt(pointer, fmt::format("a {} is not a {}", type->name, want->name));
+    if (want && !type->IsA(*want))
+        ctx.FailAt(pointer, fmt::format("a {} is not a {}", type->name, want->name));
     if (typeid(target.transform()) != typeid(Transform)) {
         const TypeInfo* tt = registry.OfObject(target.transform());
         if (tt && tt->IsA(*type)) return &target.transform();
@@ -121,10 +135,13 @@ Object* PickTarget(SceneObject& target, std::type_index wanted, const std::strin
 
 } // namespace
 
-void ReadObjectRef(const json& j, LoadContext& ctx, std::type_index wanted, std::function<void(Object*)> assign) {
-    ExpectType(j, j.is_object() && j.contains("ref") && j["ref"].is_string(), "a reference {\"ref\": \"path\"}", ctx);
+void ReadObjectRef(const json& j, LoadContext& ctx, std::type_index wanted,
+                   std::function<void(Object*)> assign) {
+    ExpectType(j, j.is_object() && j.contains("ref") && j["ref"].is_string(),
+               "a reference {\"ref\": \"path\"}", ctx);
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "ref" && it.key() != "component") ctx.Fail(fmt::format("unknown key \"{}\" in a reference", it.key()));
+        if (it.key() != "ref" && it.key() != "component")
+            ctx.Fail(fmt::format("unknown key \"{}\" in a reference", it.key()));
     std::string path = j["ref"].get<std::string>();
     std::string component;
     if (j.contains("component")) {
@@ -135,13 +152,15 @@ void ReadObjectRef(const json& j, LoadContext& ctx, std::type_index wanted, std:
     std::string pointer = ctx.pointer();
     ctx.Defer([&ctx, path, component, pointer, wanted, assign = std::move(assign)] {
         SceneObject* target = ctx.ResolvePath(path);
-        if (!target) ctx.FailAt(pointer, fmt::format("a reference that resolves, but nothing is at \"{}\"", path));
+        if (!target)
+            ctx.FailAt(pointer, fmt::format("a reference that resolves, but nothing is at \"{}\"", path));
         assign(PickTarget(*target, wanted, component, ctx, pointer, path));
     });
 }
 
 std::shared_ptr<DataAsset> ReadAssetRef(const json& j, LoadContext& ctx, std::type_index wanted) {
-    ExpectType(j, j.is_object() && j.contains("asset") && j["asset"].is_string(), "an asset {\"asset\": \"path\"}", ctx);
+    ExpectType(j, j.is_object() && j.contains("asset") && j["asset"].is_string(),
+               "an asset {\"asset\": \"path\"}", ctx);
     return Resources::LoadAsset(j["asset"].get<std::string>(), wanted);
 }
 
@@ -157,7 +176,9 @@ template <int N> void ReadFloats(const json& j, float* out, LoadContext& ctx, in
 }
 } // namespace
 
-void FieldCodec<glm::vec2>::Read(const json& j, glm::vec2& out, LoadContext& ctx) { ReadFloats<2>(j, &out.x, ctx, 2); }
+void FieldCodec<glm::vec2>::Read(const json& j, glm::vec2& out, LoadContext& ctx) {
+    ReadFloats<2>(j, &out.x, ctx, 2);
+}
 
 void FieldCodec<glm::vec3>::Read(const json& j, glm::vec3& out, LoadContext& ctx) {
     out.z = 0.0f;
@@ -170,10 +191,12 @@ void FieldCodec<Color>::Read(const json& j, Color& out, LoadContext& ctx) {
         std::string s = j.get<std::string>();
         unsigned v = 0;
         bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                  std::sscanf(s.c_str() + 1, "%x", &v) == 1 && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+                  std::sscanf(s.c_str() + 1, "%x", &v) == 1 &&
+                  s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
         if (!ok) ctx.Fail("expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
         if (s.size() == 7) v = (v << 8) | 0xffu;
-        out = {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f};
+        out = {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
+               (v & 0xff) / 255.0f};
         return;
     }
     float c[4] = {1, 1, 1, 1};
@@ -190,8 +213,8 @@ void FieldCodec<Sprite>::Read(const json& j, Sprite& out, LoadContext& ctx) {
         out.path = j.get<std::string>();
         return;
     }
-    ExpectType(j, j.is_object() && j.contains("sprite") && j["sprite"].is_string(), "a sprite {\"sprite\": \"file.svg#id\"}",
-               ctx);
+    ExpectType(j, j.is_object() && j.contains("sprite") && j["sprite"].is_string(),
+               "a sprite {\"sprite\": \"file.svg#id\"}", ctx);
     out.path = j["sprite"].get<std::string>();
 }
 

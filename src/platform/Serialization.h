@@ -156,8 +156,10 @@ template <class T, class = void> struct FieldCodec {
                 value = static_cast<Target*>(to);
             }
         } else if constexpr (IsVector<T>::value) {
-            for (auto& v : value) FieldCodec<typename T::value_type>::Remap(v, remap);
-        } else if constexpr (std::is_class_v<T> && !std::is_same_v<T, std::string> && !IsSharedPtr<T>::value) {
+            for (auto& v : value)
+                FieldCodec<typename T::value_type>::Remap(v, remap);
+        } else if constexpr (std::is_class_v<T> && !std::is_same_v<T, std::string> &&
+                             !IsSharedPtr<T>::value) {
             if (const TypeInfo* info = TypeRegistry::Instance().Of<T>()) RemapRecord(*info, &value, remap);
         }
     }

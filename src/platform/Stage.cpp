@@ -6,23 +6,29 @@
 
 namespace platform {
 
-Stage::~Stage() { roots_.clear(); }
+Stage::~Stage() {
+    roots_.clear();
+}
 
 void Stage::GoLive() {
     live_ = true;
     // Index loop: a root's OnCreate may add roots of its own.
-    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->RefreshActive();
+    for (size_t i = 0; i < roots_.size(); ++i)
+        roots_[i]->RefreshActive();
 }
 
 void Stage::DestroyAll() {
-    while (!roots_.empty()) SceneObject::DestroyImmediate(roots_.front().get());
+    while (!roots_.empty())
+        SceneObject::DestroyImmediate(roots_.front().get());
 }
 
 void Stage::AddRoot(std::unique_ptr<SceneObject> root, int index) {
     root->parent_ = nullptr;
     root->stage_ = this;
-    if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(root));
-    else roots_.insert(roots_.begin() + index, std::move(root));
+    if (index < 0 || index > static_cast<int>(roots_.size()))
+        roots_.push_back(std::move(root));
+    else
+        roots_.insert(roots_.begin() + index, std::move(root));
 }
 
 std::unique_ptr<SceneObject> Stage::RemoveRoot(SceneObject* root) {

@@ -8,7 +8,6 @@
 
 namespace platform {
 
-
 // A set of root objects. A live stage's objects run; a stage being built, or a template's
 // holder, is not live and none of its objects is active in the hierarchy.
 class Stage {

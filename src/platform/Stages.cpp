@@ -11,7 +11,9 @@ namespace platform {
 std::unique_ptr<Stage> Stages::Build(const std::string& name) {
     std::string relative = "stages/" + name + ".json";
     std::optional<std::filesystem::path> file = name.empty() ? std::nullopt : Assets::Resolve(relative);
-    if (!file) throw LoadError(fmt::format("Stage \"{}\" does not exist (no {} in the asset folders)", name, relative));
+    if (!file)
+        throw LoadError(
+            fmt::format("Stage \"{}\" does not exist (no {} in the asset folders)", name, relative));
     LoadContext ctx(relative);
     nlohmann::json j = DataLoader::ParseFile(*file, relative);
     return DataLoader::BuildStage(name, j, ctx);
@@ -45,6 +47,8 @@ std::shared_ptr<AsyncLoad> Stages::LoadAsync(const std::string& name) {
     return op;
 }
 
-const std::string& Stages::CurrentName() { return Engine::Get().currentStage().name(); }
+const std::string& Stages::CurrentName() {
+    return Engine::Get().currentStage().name();
+}
 
 } // namespace platform

@@ -18,16 +18,22 @@ void Transform::SetLocalRotation(const glm::quat& r) {
     InvalidateWorld();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(localRotation_));
+}
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(glm::quat(glm::radians(degrees)));
+}
 
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     InvalidateWorld();
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = parent();
@@ -44,7 +50,9 @@ void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+glm::vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
 
 glm::vec3 Transform::lossyScale() const {
     Transform* p = parent();
@@ -79,7 +87,8 @@ void Transform::InvalidateWorld() {
     if (!worldDirty_) ++worldVersion_;
     worldDirty_ = true;
     if (!owner_) return;
-    for (int i = 0, n = owner_->childCount(); i < n; ++i) owner_->GetChild(i)->transform().InvalidateWorld();
+    for (int i = 0, n = owner_->childCount(); i < n; ++i)
+        owner_->GetChild(i)->transform().InvalidateWorld();
 }
 
 void Transform::CopyFrom(const Transform& other) {
@@ -94,7 +103,9 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return owner_ ? owner_->childCount() : 0; }
+int Transform::childCount() const {
+    return owner_ ? owner_->childCount() : 0;
+}
 
 Transform* Transform::GetChild(int index) const {
     SceneObject* c = owner_ ? owner_->GetChild(index) : nullptr;
@@ -105,7 +116,9 @@ void Transform::SetParent(Transform* parent, bool keepWorldPosition) {
     if (owner_) owner_->SetParent(parent ? parent->sceneObject() : nullptr, keepWorldPosition);
 }
 
-int Transform::GetSiblingIndex() const { return owner_ ? owner_->GetSiblingIndex() : 0; }
+int Transform::GetSiblingIndex() const {
+    return owner_ ? owner_->GetSiblingIndex() : 0;
+}
 void Transform::SetSiblingIndex(int index) {
     if (owner_) owner_->SetSiblingIndex(index);
 }

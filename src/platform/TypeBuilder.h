@@ -13,24 +13,34 @@ template <class A> using Bare = std::remove_cvref_t<A>;
 
 template <class A> constexpr ArgKind ArgKindOf() {
     using B = Bare<A>;
-    if constexpr (std::is_same_v<B, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_enum_v<B>) return ArgKind::Enum;
-    else if constexpr (std::is_integral_v<B>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<B>) return ArgKind::Float;
+    if constexpr (std::is_same_v<B, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_enum_v<B>)
+        return ArgKind::Enum;
+    else if constexpr (std::is_integral_v<B>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<B>)
+        return ArgKind::Float;
     else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>)
         return ArgKind::String;
-    else return ArgKind::ObjectRef;
+    else
+        return ArgKind::ObjectRef;
 }
 
 template <class A> Bare<A> ConvertArg(const Value& v) {
     using B = Bare<A>;
-    if constexpr (std::is_same_v<B, bool>) return v.kind == Value::Kind::Int ? v.i != 0 : v.b;
-    else if constexpr (std::is_enum_v<B>) return static_cast<B>(v.i);
-    else if constexpr (std::is_integral_v<B>) return static_cast<B>(v.kind == Value::Kind::Float ? v.f : v.i);
+    if constexpr (std::is_same_v<B, bool>)
+        return v.kind == Value::Kind::Int ? v.i != 0 : v.b;
+    else if constexpr (std::is_enum_v<B>)
+        return static_cast<B>(v.i);
+    else if constexpr (std::is_integral_v<B>)
+        return static_cast<B>(v.kind == Value::Kind::Float ? v.f : v.i);
     else if constexpr (std::is_floating_point_v<B>)
         return static_cast<B>(v.kind == Value::Kind::Int ? static_cast<float>(v.i) : v.f);
-    else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>) return B(v.s);
-    else if constexpr (std::is_pointer_v<B>) return dynamic_cast<B>(v.object.Get());
+    else if constexpr (std::is_same_v<B, std::string> || std::is_same_v<B, std::string_view>)
+        return B(v.s);
+    else if constexpr (std::is_pointer_v<B>)
+        return dynamic_cast<B>(v.object.Get());
     else if constexpr (IsRef<B>::value) {
         using Target = std::remove_pointer_t<decltype(std::declval<B>().Get())>;
         return B(dynamic_cast<Target*>(v.object.Get()));
@@ -39,12 +49,17 @@ template <class A> Bare<A> ConvertArg(const Value& v) {
 
 template <class A> std::type_index PointeeType() {
     using B = Bare<A>;
-    if constexpr (std::is_pointer_v<B>) return typeid(std::remove_pointer_t<B>);
-    else if constexpr (IsRef<B>::value) return typeid(std::remove_pointer_t<decltype(std::declval<B>().Get())>);
-    else return typeid(void);
+    if constexpr (std::is_pointer_v<B>)
+        return typeid(std::remove_pointer_t<B>);
+    else if constexpr (IsRef<B>::value)
+        return typeid(std::remove_pointer_t<decltype(std::declval<B>().Get())>);
+    else
+        return typeid(void);
 }
 
-template <class T, class B> void* UpcastTo(void* p) { return static_cast<B*>(static_cast<T*>(p)); }
+template <class T, class B> void* UpcastTo(void* p) {
+    return static_cast<B*>(static_cast<T*>(p));
+}
 
 } // namespace detail
 
@@ -75,7 +90,9 @@ public:
         field.copy = [member](void* d, const void* s) {
             FieldCodec<F>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member);
         };
-        field.remap = [member](void* o, const RefRemap& remap) { FieldCodec<F>::Remap(static_cast<T*>(o)->*member, remap); };
+        field.remap = [member](void* o, const RefRemap& remap) {
+            FieldCodec<F>::Remap(static_cast<T*>(o)->*member, remap);
+        };
         info_.fields.push_back(std::move(field));
         return *this;
     }
@@ -96,7 +113,9 @@ public:
         m.argKind = detail::ArgKindOf<A>();
         m.argType = detail::PointeeType<A>();
         if constexpr (std::is_enum_v<detail::Bare<A>>) m.argType = typeid(detail::Bare<A>);
-        m.invoke = [fn](void* o, const ::platform::Value& v) { (static_cast<T*>(o)->*fn)(detail::ConvertArg<A>(v)); };
+        m.invoke = [fn](void* o, const ::platform::Value& v) {
+            (static_cast<T*>(o)->*fn)(detail::ConvertArg<A>(v));
+        };
         info_.methods.push_back(std::move(m));
         return *this;
     }
@@ -120,10 +139,12 @@ template <class T> bool RegisterType(const char* name, void (*block)(TypeBuilder
 }
 
 // Usage, once per type, in the type's own .cpp:
-//   REGISTER_TYPE(MenuManager) { type.Base<Component>().Field("disabledObjects", &MenuManager::disabledObjects); }
+//   REGISTER_TYPE(MenuManager) { type.Base<Component>().Field("disabledObjects",
+//   &MenuManager::disabledObjects); }
 #define REGISTER_TYPE_NAMED(T, NAME, ID)                                                                     \
-    static void RegisterBlock_##ID(::platform::TypeBuilder<T>& type);                                       \
-    [[maybe_unused]] static const bool registered_##ID = ::platform::RegisterType<T>(NAME, &RegisterBlock_##ID); \
+    static void RegisterBlock_##ID(::platform::TypeBuilder<T>& type);                                        \
+    [[maybe_unused]] static const bool registered_##ID =                                                     \
+        ::platform::RegisterType<T>(NAME, &RegisterBlock_##ID);                                              \
     static void RegisterBlock_##ID([[maybe_unused]] ::platform::TypeBuilder<T>& type)
 #define REGISTER_TYPE(T) REGISTER_TYPE_NAMED(T, #T, T)
 

@@ -1,0 +1,75 @@
+#include "Harness.h"
+#include "Recorder.h"
+
+#include "platform/CallbackList.h"
+#include "platform/SceneObject.h"
+#include "platform/Stages.h"
+
+#include <gmock/gmock.h>
+
+using namespace platform;
+using testing::ElementsAre;
+using testing_support::Recorder;
+
+namespace {
+
+class CallbackListTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Recorder::Calls().clear();
+    }
+};
+
+TEST_F(CallbackListTest, RuntimeListenersRunInOrderAndAreRemovedByOwnerAndMethod) {
+    CallbackList<int> list;
+    std::vector<std::string> seen;
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* b = SceneObject::Create("B");
+    list.AddListener(a, "First", [&](int n) { seen.push_back("a1:" + std::to_string(n)); });
+    list.AddListener(b, "First", [&](int n) { seen.push_back("b1:" + std::to_string(n)); });
+    list.AddListener(a, "Second", [&](int n) { seen.push_back("a2:" + std::to_string(n)); });
+    list.Invoke(4);
+    list.RemoveListener(a, "First");
+    list.Invoke(5);
+    EXPECT_THAT(seen, ElementsAre("a1:4", "b1:4", "a2:4", "b1:5", "a2:5"));
+}
+
+TEST_F(CallbackListTest, ChangesWhileRaisingTakeEffectFromTheNextRaise) {
+    CallbackList<> list;
+    std::vector<std::string> seen;
+    list.AddListener(nullptr, "adder", [&] {
+        seen.push_back("adder");
+        list.AddListener(nullptr, "late", [&] { seen.push_back("late"); });
+        list.RemoveListener(nullptr, "victim");
+    });
+    list.AddListener(nullptr, "victim", [&] { seen.push_back("victim"); });
+    list.Invoke();
+    EXPECT_THAT(seen, ElementsAre("adder", "victim"));
+    seen.clear();
+    list.RemoveListener(nullptr, "adder");
+    list.Invoke();
+    EXPECT_THAT(seen, ElementsAre("late"));
+}
+
+TEST_F(CallbackListTest, AuthoredEntriesRunFirstAndSurviveRemoveAll) {
+    ASSERT_TRUE(Stages::Load("CoreCallbacks"));
+    Step();
+    Recorder* caller = SceneObject::Find("Caller")->GetComponent<Recorder>();
+    caller->onPing.AddListener(caller, "runtime", [] { Recorder::Calls().push_back("runtime"); });
+    Recorder::Calls().clear();
+    caller->onPing.Invoke();
+    caller->onCount.Invoke(9);
+    EXPECT_THAT(Recorder::Calls(), ElementsAre("Target.Ping", "Target.Say(hello)", "runtime",
+                                               "Target.Count(9)", "Target.Count(3)"));
+    caller->onPing.RemoveAllListeners();
+    Recorder::Calls().clear();
+    caller->onPing.Invoke();
+    EXPECT_THAT(Recorder::Calls(), ElementsAre("Target.Ping", "Target.Say(hello)"));
+    SceneObject::FindPath("Target")->SetActive(false);
+    Recorder::Calls().clear();
+    caller->onPing.Invoke(); // a method on an inactive object is still called, as authored
+    EXPECT_THAT(Recorder::Calls(), ElementsAre("Target.Ping", "Target.Say(hello)"));
+}
+
+} // namespace
