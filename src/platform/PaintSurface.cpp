@@ -1,0 +1,478 @@
+#include "platform/PaintSurface.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+namespace platform {
+namespace {
+
+// States of a pixel in a fill mask.
+constexpr std::uint8_t kUnvisited = 0;
+constexpr std::uint8_t kRegion = 1;
+constexpr std::uint8_t kEdge = 2; // looked at from the region and left out of it
+
+std::uint32_t Bits(Rgba8 c) {
+    return std::bit_cast<std::uint32_t>(c);
+}
+
+int MaxChannelDiff(Rgba8 p, Rgba8 q) {
+    const int dr = std::abs(p.r - q.r);
+    const int dg = std::abs(p.g - q.g);
+    const int db = std::abs(p.b - q.b);
+    const int da = std::abs(p.a - q.a);
+    return std::max(std::max(dr, dg), std::max(db, da));
+}
+
+std::uint32_t Load(const Rgba8* p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void Store(Rgba8* p, std::uint32_t v) {
+    std::memcpy(static_cast<void*>(p), &v, sizeof v);
+}
+
+struct FillGrid {
+    Rgba8* px;
+    std::uint8_t* mask;
+    int w;
+    int h;
+    std::vector<PaintSpan>& spans;
+};
+
+// Paints `flat` over the pixels from x on (below end) that are exactly `exact`, eight at a time
+// while it can, since most of a region is one flat colour; returns the first column it left.
+int PaintExactRight(Rgba8* row, int x, int end, std::uint32_t exact, std::uint32_t flat) {
+    for (; x + 8 <= end; x += 8) {
+        std::uint32_t diff = 0;
+        for (int k = 0; k < 8; ++k)
+            diff |= Load(row + x + k) ^ exact;
+        if (diff != 0) break;
+        for (int k = 0; k < 8; ++k)
+            Store(row + x + k, flat);
+    }
+    for (; x < end && Load(row + x) == exact; ++x)
+        Store(row + x, flat);
+    return x;
+}
+
+// The same leftwards from x down to begin; returns the last column it left, or begin - 1.
+int PaintExactLeft(Rgba8* row, int x, int begin, std::uint32_t exact, std::uint32_t flat) {
+    for (; x - 7 >= begin; x -= 8) {
+        std::uint32_t diff = 0;
+        for (int k = 0; k < 8; ++k)
+            diff |= Load(row + x - k) ^ exact;
+        if (diff != 0) break;
+        for (int k = 0; k < 8; ++k)
+            Store(row + x - k, flat);
+    }
+    for (; x >= begin && Load(row + x) == exact; --x)
+        Store(row + x, flat);
+    return x;
+}
+
+// Span flood fill over a 4-connected region with an explicit stack. The policy says which pixels
+// join the region (Joins), how they are painted (Paint) and what happens to each pixel that
+// borders the region, 8-connected, without joining it (Edge, called once per pixel): that is where
+// the anti-aliased fringe of an outline gets recoloured without the fill spreading through it.
+// When painted pixels can never join the region again (kPaintedLeave), the pixels themselves tell
+// what is filled, the mask is only needed for the edge, and runs of the seed colour are painted
+// in blocks.
+template <bool kPaintedLeave, class Policy> class ScanlineFiller {
+public:
+    ScanlineFiller(FillGrid grid, const Policy& policy) : g(grid), policy(policy) {}
+
+    void Fill(int sx, int sy) {
+        g.spans.clear();
+        FillRunFrom(sx, sy, {sy, sx, sx, 0, sx, sx});
+        while (!g.spans.empty()) {
+            const PaintSpan s = g.spans.back();
+            g.spans.pop_back();
+            if (s.dir == 0) {
+                ScanRow(s, s.y - 1, s.x0 - 1, s.x1 + 1);
+                ScanRow(s, s.y + 1, s.x0 - 1, s.x1 + 1);
+                continue;
+            }
+            ScanRow(s, s.y + s.dir, s.x0 - 1, s.x1 + 1);
+            // Back towards the parent row only where this run reaches past the parent's run: the
+            // rest of that row is the parent itself.
+            ScanRow(s, s.y - s.dir, s.x0 - 1, s.parentX0 - 1);
+            ScanRow(s, s.y - s.dir, s.parentX1 + 1, s.x1 + 1);
+        }
+    }
+
+private:
+    bool Joins(std::size_t i) const {
+        if constexpr (kPaintedLeave)
+            return policy.Joins(g.px[i]);
+        else
+            return g.mask[i] == kUnvisited && policy.Joins(g.px[i]);
+    }
+
+    // x is painted; paints the joining pixels right of it and returns the run's last column.
+    int ExtendRight(std::size_t row, int x) {
+        for (;;) {
+            if constexpr (kPaintedLeave)
+                x = PaintExactRight(g.px + row, x + 1, g.w, policy.exact, policy.flat) - 1;
+            if (x + 1 >= g.w || !Joins(row + x + 1)) return x;
+            ++x;
+            policy.Paint(g.px[row + x]);
+        }
+    }
+
+    int ExtendLeft(std::size_t row, int x) {
+        for (;;) {
+            if constexpr (kPaintedLeave)
+                x = PaintExactLeft(g.px + row, x - 1, 0, policy.exact, policy.flat) + 1;
+            if (x <= 0 || !Joins(row + x - 1)) return x;
+            --x;
+            policy.Paint(g.px[row + x]);
+        }
+    }
+
+    // Fills the whole run through the joining pixel (x, y) and returns its last column; `from` is
+    // the span whose scan found it.
+    int FillRunFrom(int x, int y, const PaintSpan& from) {
+        const std::size_t row = std::size_t(y) * g.w;
+        policy.Paint(g.px[row + x]);
+        const int x0 = ExtendLeft(row, x);
+        const int x1 = ExtendRight(row, x);
+        std::memset(g.mask + row + x0, kRegion, std::size_t(x1 - x0 + 1));
+        if (x0 > 0) Touch(row + x0 - 1);
+        if (x1 + 1 < g.w) Touch(row + x1 + 1);
+        g.spans.push_back({y, x0, x1, y - from.y, from.x0, from.x1});
+        return x1;
+    }
+
+    void Touch(std::size_t i) {
+        if (g.mask[i] != kUnvisited) return;
+        policy.Edge(g.px[i]);
+        g.mask[i] = kEdge;
+    }
+
+    // Looks at columns xa..xb of row y next to span s: pixels straight above or below s continue
+    // the region; those only diagonal to it are edge candidates at most, or the fill would slip
+    // through a diagonal line.
+    void ScanRow(const PaintSpan& s, int y, int xa, int xb) {
+        if (y < 0 || y >= g.h) return;
+        const std::size_t row = std::size_t(y) * g.w;
+        xa = std::max(xa, 0);
+        xb = std::min(xb, g.w - 1);
+        for (int x = xa; x <= xb; ++x) {
+            if (!kPaintedLeave && g.mask[row + x] != kUnvisited) continue;
+            if (!policy.Joins(g.px[row + x])) {
+                Touch(row + x);
+            } else if (x >= s.x0 && x <= s.x1) {
+                x = FillRunFrom(x, y, s);
+            }
+        }
+    }
+
+    FillGrid g;
+    const Policy& policy;
+};
+
+template <bool kPaintedLeave, class Policy>
+void RunScanlineFill(FillGrid grid, int sx, int sy, const Policy& policy) {
+    ScanlineFiller<kPaintedLeave, Policy>(grid, policy).Fill(sx, sy);
+}
+
+// Recolours a pixel by how much darker than the seed colour it is, so that the soft edge of an
+// outline keeps its gradient into the outline with the new colour instead of a pale ring.
+class Shade {
+public:
+    Shade(Rgba8 seed, Rgba8 color)
+        : seed(seed), color(color), shaded(!PaintSurface::IsBlack(seed)),
+          ratioScale(shaded ? 256.0f / float(Dot(seed, seed)) : 0.0f) {}
+
+    Rgba8 Region(Rgba8 p) const {
+        if (p == seed || !shaded) return color;
+        return Scaled(Ratio(p));
+    }
+
+    // The new colour of an edge pixel that lies between the seed colour and black.
+    std::optional<Rgba8> Fringe(Rgba8 p) const {
+        if (!shaded) return std::nullopt;
+        const int t = Ratio(p);
+        if (t >= 256) return std::nullopt;
+        const auto off = [t](int channel, int seedChannel) {
+            return std::abs(channel - ((seedChannel * t + 128) >> 8));
+        };
+        const int residual = std::max(std::max(off(p.r, seed.r), off(p.g, seed.g)), off(p.b, seed.b));
+        if (residual > PaintSurface::kFringeTolerance) return std::nullopt;
+        return Scaled(t);
+    }
+
+private:
+    static int Dot(Rgba8 p, Rgba8 q) { return p.r * q.r + p.g * q.g + p.b * q.b; }
+
+    // Brightness of p relative to the seed in 1/256 steps, at most 256.
+    int Ratio(Rgba8 p) const { return std::min(256, int(float(Dot(p, seed)) * ratioScale + 0.5f)); }
+
+    // Shades never get dark enough to count as outline, or a later fill would stop at them.
+    Rgba8 Scaled(int t) const {
+        const int brightest = std::max(std::max(color.r, color.g), color.b);
+        if (brightest >= PaintSurface::kBlackThreshold) {
+            t = std::max(t, (PaintSurface::kBlackThreshold * 256 + brightest - 1) / brightest);
+        }
+        const auto scale = [t](int c) { return std::uint8_t((c * t + 128) >> 8); };
+        return {scale(color.r), scale(color.g), scale(color.b), color.a};
+    }
+
+    Rgba8 seed;
+    Rgba8 color;
+    bool shaded; // a black seed (allowed only when painting over black) has no shades
+    float ratioScale;
+};
+
+// Recolouring a region of the seed's colour, fringe included.
+struct ColourFill {
+    ColourFill(Rgba8 seed, Rgba8 color, bool paintOverBlack)
+        : seed(seed), paintOverBlack(paintOverBlack), shade(seed, color), exact(Bits(seed)),
+          flat(Bits(shade.Region(seed))) {}
+
+    bool Joins(Rgba8 p) const {
+        if (Bits(p) == exact) return true;
+        return MaxChannelDiff(p, seed) <= PaintSurface::kFillTolerance &&
+               (paintOverBlack || !PaintSurface::IsBlack(p));
+    }
+
+    void Paint(Rgba8& p) const { p = Bits(p) == exact ? std::bit_cast<Rgba8>(flat) : shade.Region(p); }
+
+    void Edge(Rgba8& p) const {
+        if (!paintOverBlack && PaintSurface::IsBlack(p)) return;
+        if (const auto fringe = shade.Fringe(p)) p = *fringe;
+    }
+
+    Rgba8 seed;
+    bool paintOverBlack;
+    Shade shade;
+    std::uint32_t exact;
+    std::uint32_t flat;
+};
+
+// Marking the non-outline region around a point, painting nothing.
+struct OutlinedRegion {
+    bool Joins(Rgba8 p) const { return !PaintSurface::IsBlack(p); }
+    void Paint(Rgba8&) const {}
+    void Edge(Rgba8&) const {}
+};
+
+// True when every colour a fill paints (the new colour and its darker shades) is too far from the
+// seed colour to join the region: the new colour is darker in some channel by more than the
+// tolerance, or its alpha differs by more. Then a filled pixel never looks unfilled.
+bool PaintedLeaveRegion(Rgba8 seed, Rgba8 color) {
+    const int tol = PaintSurface::kFillTolerance;
+    return color.r + tol < seed.r || color.g + tol < seed.g || color.b + tol < seed.b ||
+           std::abs(color.a - seed.a) > tol;
+}
+
+// Coverage 0..255 of the pixel whose centre is (dx, dy) from the centre of an ellipse.
+int EllipseCoverage(float dx, float dy, float rx, float ry, bool soft) {
+    const float nx = dx / rx;
+    const float ny = dy / ry;
+    const float n2 = nx * nx + ny * ny;
+    if (!soft) return n2 <= 1.0f ? 255 : 0;
+    const float n = std::sqrt(n2);
+    if (n < 1e-6f) return 255;
+    // How far past the rim the pixel centre lies along the ray from the centre; a one-pixel ramp.
+    const float past = std::sqrt(dx * dx + dy * dy) * (1.0f - 1.0f / n);
+    const float c = std::clamp(0.5f - past, 0.0f, 1.0f);
+    return int(c * 255.0f + 0.5f);
+}
+
+// dst holds src laid over the original pixel at opacity o0; brings it to o1 without the original.
+Rgba8 Over(Rgba8 dst, Rgba8 src, int o0, int o1) {
+    const float f = float(o1 - o0) / float(255 - o0);
+    const auto mix = [f](int d, int s) { return std::uint8_t(float(d) + float(s - d) * f + 0.5f); };
+    return {mix(dst.r, src.r), mix(dst.g, src.g), mix(dst.b, src.b), mix(dst.a, 255)};
+}
+
+Rgba8 Add(Rgba8 dst, Rgba8 src, int o0, int o1) {
+    const int k = o1 - o0;
+    const auto add = [k](int d, int s) { return std::uint8_t(std::min(255, d + (s * k + 127) / 255)); };
+    return {add(dst.r, src.r), add(dst.g, src.g), add(dst.b, src.b), std::uint8_t(std::min(255, dst.a + k))};
+}
+
+Rgba8 PatternAt(const PaintSurface& pattern, int x, int y) {
+    return pattern.GetPixel(x % pattern.Width(), y % pattern.Height());
+}
+
+// The part [u0, u1] of the segment p + u * d, u in [0, 1], inside the box; false when none.
+bool ClipSegment(double px, double py, double dx, double dy, double lo, double hiX, double hiY, double& u0,
+                 double& u1) {
+    u0 = 0.0;
+    u1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {px - lo, hiX - px, py - lo, hiY - py};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0.0)
+            u0 = std::max(u0, r);
+        else
+            u1 = std::min(u1, r);
+    }
+    return u0 <= u1;
+}
+
+} // namespace
+
+PaintSurface::PaintSurface(int width, int height)
+    : width(std::max(width, 0)), height(std::max(height, 0)),
+      pixels(std::size_t(this->width) * std::size_t(this->height)) {}
+
+PaintSurface PaintSurface::Solid(int width, int height, Rgba8 color) {
+    PaintSurface surface(width, height);
+    surface.Fill(color);
+    return surface;
+}
+
+void PaintSurface::Fill(Rgba8 color) {
+    std::fill(pixels.begin(), pixels.end(), color);
+}
+
+Rgba8 PaintSurface::GetPixel(int x, int y) const {
+    return Contains(x, y) ? pixels[std::size_t(y) * width + x] : Rgba8{};
+}
+
+void PaintSurface::SetPixel(int x, int y, Rgba8 color) {
+    if (Contains(x, y)) pixels[std::size_t(y) * width + x] = color;
+}
+
+void PaintSurface::Assign(const PaintSurface& other) {
+    if (&other == this) return;
+    stroking = false;
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+}
+
+bool PaintSurface::IsBlack(Rgba8 c) {
+    return c.a >= 128 && std::max(std::max(c.r, c.g), c.b) < kBlackThreshold;
+}
+
+bool PaintSurface::FloodFill(int x, int y, Rgba8 color, bool paintOverBlack) {
+    if (!Contains(x, y)) return false;
+    const Rgba8 seed = pixels[std::size_t(y) * width + x];
+    if (seed == color || (!paintOverBlack && IsBlack(seed))) return false;
+
+    scratch.fillMask.assign(pixels.size(), kUnvisited);
+    const FillGrid grid{pixels.data(), scratch.fillMask.data(), width, height, scratch.spans};
+    const ColourFill policy(seed, color, paintOverBlack);
+    if (PaintedLeaveRegion(seed, color))
+        RunScanlineFill<true>(grid, x, y, policy);
+    else
+        RunScanlineFill<false>(grid, x, y, policy);
+    return true;
+}
+
+void PaintSurface::BuildLockMask(float x, float y) {
+    scratch.lockMask.assign(pixels.size(), kUnvisited);
+    const int sx = int(std::floor(x));
+    const int sy = int(std::floor(y));
+    if (!Contains(sx, sy) || IsBlack(pixels[std::size_t(sy) * width + sx])) return; // paints nothing
+    const FillGrid grid{pixels.data(), scratch.lockMask.data(), width, height, scratch.spans};
+    RunScanlineFill<false>(grid, sx, sy, OutlinedRegion{});
+}
+
+void PaintSurface::BeginStroke(float x, float y, const BrushOptions& options) {
+    EndStroke();
+    if (!std::isfinite(x) || !std::isfinite(y) || pixels.empty()) return;
+    brush = options;
+    const auto size = [](float s) { return std::isfinite(s) ? std::clamp(s, 1.0f, 4096.0f) : 1.0f; };
+    brush.width = size(brush.width);
+    brush.height = size(brush.height);
+    if (brush.pattern && (brush.pattern->Width() == 0 || brush.pattern->Height() == 0))
+        brush.pattern = nullptr;
+    stroking = true;
+    scratch.strokeCoverage.assign(pixels.size(), 0);
+    if (brush.useLockMask) BuildLockMask(x, y);
+    lastX = x;
+    lastY = y;
+    Sweep(x, y, x, y);
+}
+
+void PaintSurface::StrokeTo(float x, float y) {
+    if (!stroking || !std::isfinite(x) || !std::isfinite(y)) return;
+    const double dx = double(x) - lastX;
+    const double dy = double(y) - lastY;
+    // Only the part that can touch the surface is swept, so a wild position costs nothing.
+    const double reach = 0.5 * std::max(brush.width, brush.height) + 2.0;
+    double u0 = 0.0;
+    double u1 = 1.0;
+    if (ClipSegment(lastX, lastY, dx, dy, -reach, width + reach, height + reach, u0, u1)) {
+        // Pieces about as long as the brush keep each piece's bounding box close to its shape.
+        const double pieceLength = std::max(2.0 * reach - 4.0, 4.0);
+        const int pieces = std::max(1, int(std::ceil((u1 - u0) * std::hypot(dx, dy) / pieceLength)));
+        for (int k = 0; k < pieces; ++k) {
+            const double ua = u0 + (u1 - u0) * k / pieces;
+            const double ub = u0 + (u1 - u0) * (k + 1) / pieces;
+            Sweep(float(lastX + dx * ua), float(lastY + dy * ua), float(lastX + dx * ub),
+                  float(lastY + dy * ub));
+        }
+    }
+    lastX = x;
+    lastY = y;
+}
+
+void PaintSurface::EndStroke() {
+    stroking = false;
+}
+
+// Paints the brush swept from a to b: each pixel is covered as by the brush position on the
+// segment nearest to it (nearest in brush-shaped units, so an ellipse sweeps correctly).
+void PaintSurface::Sweep(float ax, float ay, float bx, float by) {
+    // Never below 0.75 px, so that the brush always covers the pixel under its centre.
+    const float rx = std::max(0.5f * brush.width, 0.75f);
+    const float ry = std::max(0.5f * brush.height, 0.75f);
+    // Clamped as floats first: the converted values must fit an int whatever the positions.
+    const auto column = [this](float v) { return int(std::clamp(v, -1.0f, float(width))); };
+    const auto row = [this](float v) { return int(std::clamp(v, -1.0f, float(height))); };
+    const int xa = std::max(0, column(std::floor(std::min(ax, bx) - rx - 1.0f)));
+    const int xb = std::min(width - 1, column(std::ceil(std::max(ax, bx) + rx + 1.0f)));
+    const int ya = std::max(0, row(std::floor(std::min(ay, by) - ry - 1.0f)));
+    const int yb = std::min(height - 1, row(std::ceil(std::max(ay, by) + ry + 1.0f)));
+    const float sx = bx - ax;
+    const float sy = by - ay;
+    const float ux = sx / rx;
+    const float uy = sy / ry;
+    const float len2 = ux * ux + uy * uy;
+    for (int y = ya; y <= yb; ++y) {
+        const float py = float(y) + 0.5f;
+        for (int x = xa; x <= xb; ++x) {
+            const float px = float(x) + 0.5f;
+            float t = 0.0f;
+            if (len2 > 0.0f) t = std::clamp(((px - ax) / rx * ux + (py - ay) / ry * uy) / len2, 0.0f, 1.0f);
+            const int c = EllipseCoverage(px - ax - t * sx, py - ay - t * sy, rx, ry, brush.useBrushAlpha);
+            if (c > 0) ApplyCoverage(x, y, c);
+        }
+    }
+}
+
+void PaintSurface::ApplyCoverage(int x, int y, int coverage) {
+    const std::size_t i = std::size_t(y) * width + x;
+    std::uint8_t& done = scratch.strokeCoverage[i];
+    if (coverage <= done) return;
+    if (brush.useLockMask && scratch.lockMask[i] != kRegion) return;
+    Rgba8& p = pixels[i];
+    // Only what was outline before this stroke is protected, not what the stroke itself darkened.
+    if (!brush.paintOverBlack && done == 0 && IsBlack(p)) return;
+    const Rgba8 src = brush.pattern ? PatternAt(*brush.pattern, x, y) : brush.color;
+    const auto opacity = [this, src](int c) { return brush.useBrushAlpha ? c * src.a / 255 : c; };
+    const int o0 = opacity(done);
+    const int o1 = opacity(coverage);
+    done = std::uint8_t(coverage);
+    if (o1 <= o0) return;
+    p = brush.additive ? Add(p, src, o0, o1) : Over(p, src, o0, o1);
+}
+
+} // namespace platform
