@@ -1,0 +1,219 @@
+#include "platform/render/RenderDevice.h"
+#include "platform/render/RenderGeometry.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace platform {
+
+std::array<glm::vec2, 4> RectCorners(float x, float y, float width, float height) {
+    return {glm::vec2{x, y + height}, glm::vec2{x, y}, glm::vec2{x + width, y},
+            glm::vec2{x + width, y + height}};
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(const std::string& title, int width, int height,
+                                                         bool resizable, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = std::string("no display (video driver '") + driver + "')";
+        return nullptr;
+    }
+    const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+               : nullptr;
+    if (!renderer) {
+        error = std::string("cannot open an accelerated window: ") + SDL_GetError();
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    auto device = std::unique_ptr<RenderDevice>(new RenderDevice(window, renderer, nullptr));
+    device->ownsVideo = true;
+    return device;
+}
+
+// The software renderer draws into a target texture rather than straight into its surface, so
+// that Resize can swap the target while every texture made for this renderer stays valid.
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "bad headless size " + std::to_string(width) + "x" + std::to_string(height);
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        error = std::string("cannot create the software renderer: ") + SDL_GetError();
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto device = std::unique_ptr<RenderDevice>(new RenderDevice(nullptr, renderer, surface));
+    if (!device->Resize(width, height)) {
+        error = std::string("cannot create the off-screen target: ") + SDL_GetError();
+        return nullptr;
+    }
+    return device;
+}
+
+RenderDevice::RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
+    : window(window), renderer(renderer), surface(surface) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+RenderDevice::~RenderDevice() {
+    for (auto& [id, stream] : streams)
+        SDL_DestroyTexture(stream.texture);
+    if (disc) SDL_DestroyTexture(disc);
+    if (target) SDL_DestroyTexture(target);
+    SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 RenderDevice::DrawableSize() const {
+    int w = 0, h = 0;
+    if (target)
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    else
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {w, h};
+}
+
+bool RenderDevice::Resize(int width, int height) {
+    if (!IsHeadless() || width <= 0 || height <= 0) return false;
+    SDL_Texture* next =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!next || SDL_SetRenderTarget(renderer, next) != 0) {
+        if (next) SDL_DestroyTexture(next);
+        return false;
+    }
+    if (target) SDL_DestroyTexture(target);
+    target = next;
+    return true;
+}
+
+void RenderDevice::Clear(Color color) {
+    const SDL_Color c = ToSdlColor(color);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+}
+
+void RenderDevice::Present() {
+    SDL_RenderPresent(renderer);
+}
+
+void RenderDevice::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                            const std::vector<int>& indices) {
+    if (vertices.empty() || indices.empty()) return;
+    SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
+}
+
+void RenderDevice::DrawTexturedQuad(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv, Color tint,
+                                    bool flipX, bool flipY) {
+    if (!texture) return;
+    // SDL's software renderer blits rectangles several times faster than it fills textured
+    // triangles, so quads that are rectangles (the usual sprite) go through RenderCopy.
+    if (const auto rect = RectangleOf(corners)) {
+        if (CopyRectangle(texture, *rect, uv, tint, flipX, flipY)) return;
+    }
+    const QuadMap map(corners, uv, flipX, flipY);
+    const SDL_Color c = ToSdlColor(tint);
+    vertexScratch.clear();
+    for (const glm::vec2 st : {glm::vec2{0, 0}, glm::vec2{0, 1}, glm::vec2{1, 1}, glm::vec2{1, 0}})
+        vertexScratch.push_back(map.Vertex(st, c));
+    indexScratch.assign({0, 1, 2, 0, 2, 3});
+    Geometry(texture, vertexScratch, indexScratch);
+}
+
+bool RenderDevice::CopyRectangle(SDL_Texture* texture, const ScreenRectangle& rect, UvRect uv, Color tint,
+                                 bool flipX, bool flipY) {
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH) != 0) return false;
+    // A reversed uv range is a flip of the normal range.
+    if (uv.u1 < uv.u0) std::swap(uv.u0, uv.u1), flipX = !flipX;
+    if (uv.v1 < uv.v0) std::swap(uv.v0, uv.v1), flipY = !flipY;
+    if (rect.mirrored) flipX = !flipX;
+    const SDL_Rect source{int(std::lround(uv.u0 * texW)), int(std::lround(uv.v0 * texH)),
+                          int(std::lround((uv.u1 - uv.u0) * texW)), int(std::lround((uv.v1 - uv.v0) * texH))};
+    if (source.w <= 0 || source.h <= 0) return true; // nothing visible
+    const SDL_Color c = ToSdlColor(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const SDL_FRect dest{rect.centre.x - rect.width * 0.5f, rect.centre.y - rect.height * 0.5f, rect.width,
+                         rect.height};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    const bool ok = SDL_RenderCopyExF(renderer, texture, &source, &dest, rect.angleDegrees, nullptr,
+                                      SDL_RendererFlip(flip)) == 0;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    return ok;
+}
+
+void RenderDevice::DrawRgbaPixels(int surfaceId, const std::uint8_t* rgba, int width, int height,
+                                  std::uint64_t version, const glm::vec2 corners[4], Color tint) {
+    if (!rgba || width <= 0 || height <= 0) return;
+    StreamSurface& stream = streams[surfaceId];
+    if (!stream.texture || stream.width != width || stream.height != height) {
+        if (stream.texture) SDL_DestroyTexture(stream.texture);
+        stream = StreamSurface{};
+        stream.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!stream.texture) return;
+        SDL_SetTextureBlendMode(stream.texture, SDL_BLENDMODE_BLEND);
+        stream.width = width;
+        stream.height = height;
+        stream.version = version + 1; // force the first upload
+    }
+    if (stream.version != version) {
+        SDL_UpdateTexture(stream.texture, nullptr, rgba, width * 4);
+        stream.version = version;
+        ++rgbaUploads;
+    }
+    DrawTexturedQuad(stream.texture, corners, UvRect{}, tint);
+}
+
+void RenderDevice::ReleaseRgbaSurface(int surfaceId) {
+    auto found = streams.find(surfaceId);
+    if (found == streams.end()) return;
+    SDL_DestroyTexture(found->second.texture);
+    streams.erase(found);
+}
+
+RgbaImage RenderDevice::ReadPixels() {
+    RgbaImage image;
+    const glm::ivec2 size = DrawableSize();
+    image.width = size.x;
+    image.height = size.y;
+    image.pixels.resize(std::size_t(size.x) * size.y * 4);
+    if (image.Empty() ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), size.x * 4) != 0)
+        return RgbaImage{};
+    return image;
+}
+
+bool RenderDevice::SavePng(const std::string& path, std::string& error) {
+    RgbaImage image = ReadPixels();
+    if (image.Empty()) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
+                                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    const bool ok = frame && IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!ok) error = "cannot write '" + path + "': " + SDL_GetError();
+    if (frame) SDL_FreeSurface(frame);
+    return ok;
+}
+
+} // namespace platform

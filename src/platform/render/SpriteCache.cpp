@@ -1,0 +1,181 @@
+#include "platform/render/SpriteCache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <utility>
+
+namespace platform {
+namespace {
+
+SDL_Color ToBytes(Color c) {
+    const auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// The same arithmetic as SDL's colour and alpha modulation, so baked and modulated tints match.
+void MultiplyPixels(RgbaImage& image, SDL_Color tint) {
+    const std::uint8_t factors[4] = {tint.r, tint.g, tint.b, tint.a};
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = std::uint8_t(image.pixels[i] * factors[i & 3] / 255);
+}
+
+} // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::vector<std::string> roots, ErrorCallback onError)
+    : SpriteCache(renderer, std::move(roots), std::move(onError), Limits{}) {}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::vector<std::string> roots, ErrorCallback onError,
+                         Limits limits)
+    : renderer(renderer), roots(std::move(roots)), onError(std::move(onError)), limits(limits) {}
+
+SpriteCache::~SpriteCache() {
+    Clear();
+}
+
+void SpriteCache::Clear() {
+    for (auto& [key, entry] : textures)
+        SDL_DestroyTexture(entry.texture);
+    textures.clear();
+    documents.clear();
+    failed.clear();
+    textureBytes = 0;
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& spritePath, int width, int height) {
+    return Get(spritePath, width, height, Color{});
+}
+
+SDL_Texture* SpriteCache::Get(const std::string& spritePath, int width, int height, Color tint) {
+    if (width <= 0 || height <= 0 || failed.count(spritePath)) return nullptr;
+    const SDL_Color t = ToBytes(tint);
+    const Key key{spritePath, width, height, std::uint32_t(t.r) << 24 | t.g << 16 | t.b << 8 | t.a};
+    auto it = textures.find(key);
+    if (it == textures.end()) {
+        SDL_Texture* texture = Create(SpritePath::Parse(spritePath), spritePath, width, height, tint);
+        if (!texture) return nullptr;
+        it = textures.emplace(key, Entry{texture, std::size_t(width) * height * 4}).first;
+        textureBytes += it->second.bytes;
+        it->second.lastUse = ++useClock;
+        it->second.frameUsed = frame;
+        TrimSizes(spritePath);
+        TrimMemory();
+        return texture;
+    }
+    it->second.lastUse = ++useClock;
+    it->second.frameUsed = frame;
+    return it->second.texture;
+}
+
+std::optional<SvgBounds> SpriteCache::NaturalSize(const std::string& spritePath) {
+    if (failed.count(spritePath)) return std::nullopt;
+    const SpritePath path = SpritePath::Parse(spritePath);
+    const SvgRasterizer* svg = Document(path.file);
+    if (!svg) {
+        Fail(spritePath, "");
+        return std::nullopt;
+    }
+    std::string error;
+    auto bounds = svg->Bounds(path.id, error);
+    if (!bounds) Fail(spritePath, error);
+    return bounds;
+}
+
+std::string SpriteCache::Resolve(const std::string& file) const {
+    namespace fs = std::filesystem;
+    if (fs::path(file).is_absolute()) return file;
+    std::error_code ec;
+    for (const auto& root : roots) {
+        fs::path candidate = fs::path(root) / file;
+        if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    }
+    return "";
+}
+
+// Parses each file once; a failed file is remembered (as nullptr) and reported once for it.
+const SvgRasterizer* SpriteCache::Document(const std::string& file) {
+    auto found = documents.find(file);
+    if (found != documents.end()) return found->second.get();
+    std::string error;
+    std::unique_ptr<SvgRasterizer> svg;
+    const std::string resolved = Resolve(file);
+    if (resolved.empty()) {
+        error = "sprite file '" + file + "' not found in any assets folder";
+        for (const auto& root : roots)
+            error += (&root == &roots.front() ? " (" : ", ") + root;
+        if (!roots.empty()) error += ")";
+    } else {
+        svg = SvgRasterizer::Open(resolved, error);
+        ++filesParsed;
+    }
+    if (!svg && onError) onError(error);
+    return documents.emplace(file, std::move(svg)).first->second.get();
+}
+
+SDL_Texture* SpriteCache::Create(const SpritePath& path, const std::string& spritePath, int width, int height,
+                                 Color tint) {
+    const SvgRasterizer* svg = Document(path.file);
+    if (!svg) {
+        Fail(spritePath, ""); // the file's own error has been reported already
+        return nullptr;
+    }
+    RgbaImage image;
+    std::string error;
+    if (!svg->Rasterize(path.id, width, height, image, error)) {
+        Fail(spritePath, error);
+        return nullptr;
+    }
+    if (tint != Color{}) MultiplyPixels(image, ToBytes(tint));
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        Fail(spritePath, "cannot create texture for sprite '" + spritePath + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+void SpriteCache::Fail(const std::string& spritePath, const std::string& message) {
+    if (!failed.insert(spritePath).second) return;
+    if (!message.empty() && onError) onError(message);
+}
+
+void SpriteCache::Erase(std::map<Key, Entry>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    textureBytes -= it->second.bytes;
+    textures.erase(it);
+}
+
+// An animated size (a growing pop-up) would otherwise leave one texture per frame behind. Textures
+// handed out this frame stay, since the caller may still draw them.
+void SpriteCache::TrimSizes(const std::string& spritePath) {
+    for (;;) {
+        auto first = textures.lower_bound(Key{spritePath, INT32_MIN, INT32_MIN, 0});
+        int count = 0;
+        auto oldest = textures.end();
+        for (auto it = first; it != textures.end() && std::get<0>(it->first) == spritePath; ++it, ++count)
+            if (it->second.frameUsed != frame &&
+                (oldest == textures.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (count <= limits.maxVariantsPerSprite || oldest == textures.end()) return;
+        Erase(oldest);
+    }
+}
+
+void SpriteCache::TrimMemory() {
+    while (textureBytes > limits.memoryCapBytes) {
+        auto oldest = textures.end();
+        for (auto it = textures.begin(); it != textures.end(); ++it)
+            if (it->second.frameUsed != frame &&
+                (oldest == textures.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == textures.end()) return; // everything is in use this frame
+        Erase(oldest);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/render/SvgRasterizer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// Rasterised SVG sprites as textures of one renderer, keyed by (sprite path incl. "#id", w, h).
+// Textures use straight alpha with SDL_BLENDMODE_BLEND. Each file is parsed once and kept; a sprite
+// that fails (missing file, bad SVG, unknown id) is reported once through `onError` and then
+// yields nullptr without further work.
+class SpriteCache {
+public:
+    using ErrorCallback = std::function<void(const std::string&)>;
+
+    struct Limits {
+        std::size_t memoryCapBytes = 96u << 20; // texture bytes kept before evicting
+        int maxVariantsPerSprite = 3;           // distinct (size, tint) textures kept per sprite
+    };
+
+    // `roots`: folders searched in order for a relative sprite file (a test folder first, then
+    // the game's assets/sprites). The renderer must outlive the cache.
+    SpriteCache(SDL_Renderer* renderer, std::vector<std::string> roots, ErrorCallback onError);
+    SpriteCache(SDL_Renderer* renderer, std::vector<std::string> roots, ErrorCallback onError, Limits limits);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // Marks the start of a frame: textures handed out from now on survive until the next call,
+    // even when the memory cap is exceeded meanwhile.
+    void BeginFrame() { ++frame; }
+
+    // The texture of `spritePath` at width x height pixels (rasterised on first use; owned by the
+    // cache). nullptr when the sprite failed or the size is not positive.
+    SDL_Texture* Get(const std::string& spritePath, int width, int height);
+    // The same with `tint` multiplied into the pixels, to be drawn untinted: SDL's software
+    // blitter draws untinted textures about four times faster than colour- or alpha-modulated ones.
+    // Each tint is a separate texture, counted against maxVariantsPerSprite.
+    SDL_Texture* Get(const std::string& spritePath, int width, int height, Color tint);
+
+    // Natural size of the file or element in SVG pixels (for preserving aspect); nullopt on failure.
+    std::optional<SvgBounds> NaturalSize(const std::string& spritePath);
+
+    std::size_t TextureBytes() const { return textureBytes; }
+    std::size_t TextureCount() const { return textures.size(); }
+    int FilesParsed() const { return filesParsed; }
+
+    // Drops every texture and parsed file and forgets reported failures.
+    void Clear();
+
+private:
+    using Key = std::tuple<std::string, int, int, std::uint32_t>; // path, w, h, tint as RGBA bytes
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+        std::uint64_t frameUsed = 0;
+    };
+
+    const SvgRasterizer* Document(const std::string& file);
+    std::string Resolve(const std::string& file) const;
+    SDL_Texture* Create(const SpritePath& path, const std::string& spritePath, int width, int height,
+                        Color tint);
+    void Fail(const std::string& spritePath, const std::string& message);
+    void TrimSizes(const std::string& spritePath);
+    void TrimMemory();
+    void Erase(std::map<Key, Entry>::iterator it);
+
+    SDL_Renderer* renderer;
+    std::vector<std::string> roots;
+    ErrorCallback onError;
+    Limits limits;
+    std::map<std::string, std::unique_ptr<SvgRasterizer>> documents; // nullptr: the file failed
+    std::map<Key, Entry> textures;
+    std::set<std::string> failed; // sprite paths already reported
+    std::size_t textureBytes = 0;
+    std::uint64_t useClock = 0;
+    std::uint64_t frame = 1;
+    int filesParsed = 0;
+};
+
+} // namespace platform

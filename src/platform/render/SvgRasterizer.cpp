@@ -1,0 +1,160 @@
+#include "platform/render/SvgRasterizer.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cstring>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// Larger requests are almost certainly a unit mistake; refusing them avoids a huge allocation.
+constexpr int maxRasterSide = 8192;
+
+std::string TakeMessage(GError* gerror) {
+    std::string message = gerror && gerror->message ? gerror->message : "unknown error";
+    if (gerror) g_error_free(gerror);
+    return message;
+}
+
+std::optional<SvgBounds> DocumentBounds(RsvgHandle* handle) {
+    double w = 0.0, h = 0.0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0.0 && h > 0.0)
+        return SvgBounds{0.0, 0.0, w, h};
+    // Without absolute width/height (e.g. only a viewBox) the viewBox gives the natural size.
+    gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
+    RsvgLength width{}, height{};
+    RsvgRectangle viewBox{};
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                         &viewBox);
+    if (hasViewBox && viewBox.width > 0.0 && viewBox.height > 0.0)
+        return SvgBounds{0.0, 0.0, viewBox.width, viewBox.height};
+    return std::nullopt;
+}
+
+std::string ElementRef(const std::string& id) {
+    return "#" + id;
+}
+
+} // namespace
+
+SpritePath SpritePath::Parse(const std::string& spritePath) {
+    const auto hash = spritePath.find('#');
+    if (hash == std::string::npos) return {spritePath, ""};
+    return {spritePath.substr(0, hash), spritePath.substr(hash + 1)};
+}
+
+std::unique_ptr<SvgRasterizer> SvgRasterizer::Open(const std::string& filePath, std::string& error) {
+    GError* gerror = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(filePath.c_str(), &gerror);
+    if (!handle) {
+        error = "cannot load SVG '" + filePath + "': " + TakeMessage(gerror);
+        return nullptr;
+    }
+    auto bounds = DocumentBounds(handle);
+    if (!bounds) {
+        g_object_unref(handle);
+        error = "SVG '" + filePath + "' has neither a size nor a viewBox";
+        return nullptr;
+    }
+    return std::unique_ptr<SvgRasterizer>(new SvgRasterizer(handle, filePath, *bounds));
+}
+
+SvgRasterizer::SvgRasterizer(RsvgHandle* handle, std::string filePath, SvgBounds document)
+    : handle(handle), filePath(std::move(filePath)), document(document) {}
+
+SvgRasterizer::~SvgRasterizer() {
+    g_object_unref(handle);
+}
+
+bool SvgRasterizer::HasElement(const std::string& id) const {
+    return !id.empty() && rsvg_handle_has_sub(handle, ElementRef(id).c_str());
+}
+
+std::optional<SvgBounds> SvgRasterizer::Bounds(const std::string& id, std::string& error) const {
+    if (id.empty()) return document;
+    if (!HasElement(id)) {
+        error = "SVG '" + filePath + "' has no element with id '" + id + "'";
+        return std::nullopt;
+    }
+    const RsvgRectangle viewport{0.0, 0.0, document.width, document.height};
+    RsvgRectangle ink{}, logical{};
+    GError* gerror = nullptr;
+    if (!rsvg_handle_get_geometry_for_layer(handle, ElementRef(id).c_str(), &viewport, &ink, &logical,
+                                            &gerror)) {
+        error = "SVG '" + filePath + "#" + id + "': " + TakeMessage(gerror);
+        return std::nullopt;
+    }
+    if (ink.width <= 0.0 || ink.height <= 0.0) {
+        error = "SVG '" + filePath + "#" + id + "' draws nothing (empty bounds)";
+        return std::nullopt;
+    }
+    return SvgBounds{ink.x, ink.y, ink.width, ink.height};
+}
+
+bool SvgRasterizer::Rasterize(const std::string& id, int width, int height, RgbaImage& out,
+                              std::string& error) const {
+    if (width <= 0 || height <= 0 || width > maxRasterSide || height > maxRasterSide) {
+        error = "SVG '" + filePath + "': cannot rasterise at " + std::to_string(width) + "x" +
+                std::to_string(height) + " pixels";
+        return false;
+    }
+    const auto bounds = Bounds(id, error);
+    if (!bounds) return false;
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    // Map the wanted box onto the whole target, stretching if the aspect differs (the caller
+    // preserves aspect itself when it wants to).
+    cairo_scale(cr, width / bounds->width, height / bounds->height);
+    cairo_translate(cr, -bounds->x, -bounds->y);
+    const RsvgRectangle viewport{0.0, 0.0, document.width, document.height};
+    GError* gerror = nullptr;
+    const bool ok = id.empty()
+                        ? rsvg_handle_render_document(handle, cr, &viewport, &gerror)
+                        : rsvg_handle_render_layer(handle, cr, ElementRef(id).c_str(), &viewport, &gerror);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (ok) {
+        UnpremultiplyArgb32(cairo_image_surface_get_data(surface), width, height,
+                            cairo_image_surface_get_stride(surface), out);
+    } else {
+        error = "cannot render SVG '" + filePath + (id.empty() ? "" : "#" + id) + "': " + TakeMessage(gerror);
+    }
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+bool SvgRasterizer::RasterizeFile(const std::string& spritePath, int width, int height, RgbaImage& out,
+                                  std::string& error) {
+    const SpritePath path = SpritePath::Parse(spritePath);
+    auto svg = Open(path.file, error);
+    return svg && svg->Rasterize(path.id, width, height, out, error);
+}
+
+void UnpremultiplyArgb32(const unsigned char* argb, int width, int height, int stride, RgbaImage& out) {
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(std::size_t(width) * height * 4);
+    std::uint8_t* dst = out.pixels.data();
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = argb + std::size_t(y) * stride;
+        for (int x = 0; x < width; ++x, dst += 4) {
+            std::uint32_t p;
+            std::memcpy(&p, row + x * 4, 4); // native-endian 0xAARRGGBB
+            const std::uint32_t a = p >> 24;
+            if (a == 0) {
+                dst[0] = dst[1] = dst[2] = dst[3] = 0;
+                continue;
+            }
+            const auto un = [a](std::uint32_t c) { return std::uint8_t((c * 255 + a / 2) / a); };
+            dst[0] = un((p >> 16) & 0xff);
+            dst[1] = un((p >> 8) & 0xff);
+            dst[2] = un(p & 0xff);
+            dst[3] = std::uint8_t(a);
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,151 @@
+#include "platform/render/SpriteCache.h"
+#include "platform/render/RenderDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string fixtureSprites = FAIRYTALE_TEST_FIXTURES "/sprites";
+
+class SpriteCacheTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+    void SetUp() override {
+        std::string error;
+        device = RenderDevice::CreateHeadless(64, 64, error);
+        ASSERT_TRUE(device) << error;
+    }
+
+    std::unique_ptr<SpriteCache> MakeCache(std::vector<std::string> roots, SpriteCache::Limits limits = {}) {
+        return std::make_unique<SpriteCache>(
+            device->Renderer(), std::move(roots), [this](const std::string& e) { errors.push_back(e); },
+            limits);
+    }
+
+    // Red channel at the centre after drawing the texture over the whole black target.
+    int DrawnRed(SDL_Texture* texture) {
+        device->Clear(Color{0, 0, 0, 1});
+        device->DrawTexturedQuad(texture, RectCorners(0, 0, 64, 64).data());
+        return device->ReadPixels().At(32, 32)[0];
+    }
+
+    std::unique_ptr<RenderDevice> device;
+    std::vector<std::string> errors;
+};
+
+TEST_F(SpriteCacheTest, MissingFileIsReportedOnceAndDrawsNothing) {
+    auto cache = MakeCache({fixtureSprites});
+    for (int frame = 0; frame < 4; ++frame) {
+        cache->BeginFrame();
+        SDL_Texture* texture = cache->Get("nowhere.svg", 32, 32);
+        EXPECT_EQ(texture, nullptr);
+        EXPECT_EQ(DrawnRed(texture), 0);
+        EXPECT_FALSE(cache->Get("nowhere.svg#part", 16, 16)); // same file: no new report
+        EXPECT_FALSE(cache->NaturalSize("nowhere.svg"));
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nowhere.svg"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(fixtureSprites), std::string::npos) << "names where it looked: " << errors[0];
+}
+
+TEST_F(SpriteCacheTest, BadFileAndUnknownIdAreEachReportedOnce) {
+    auto cache = MakeCache({fixtureSprites});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(cache->Get("broken.svg", 10, 10));
+        EXPECT_FALSE(cache->Get("two_ids.svg#middle", 10 + i, 10));
+    }
+    EXPECT_TRUE(cache->Get("two_ids.svg#left", 10, 10)) << "a good id of the same file still works";
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("broken.svg"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("'middle'"), std::string::npos) << errors[1];
+}
+
+TEST_F(SpriteCacheTest, SearchesRootsInOrder) {
+    const fs::path overrideRoot = fs::temp_directory_path() / "sprite_cache_test_root";
+    fs::create_directories(overrideRoot);
+    std::ofstream(overrideRoot / "red_square.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="#0000ff"/></svg>)";
+    auto overrideFirst = MakeCache({overrideRoot.string(), fixtureSprites});
+    EXPECT_EQ(DrawnRed(overrideFirst->Get("red_square.svg", 8, 8)), 0) << "the earlier folder's blue square";
+    auto fixturesFirst = MakeCache({fixtureSprites, overrideRoot.string()});
+    EXPECT_EQ(DrawnRed(fixturesFirst->Get("red_square.svg", 8, 8)), 255);
+    auto fallThrough = MakeCache({"/no/such/folder", fixtureSprites});
+    EXPECT_EQ(DrawnRed(fallThrough->Get("red_square.svg", 8, 8)), 255);
+    fs::remove_all(overrideRoot);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SpriteCacheTest, NewSizesReuseTheParsedFileAndOldSizesAreDropped) {
+    auto cache = MakeCache({fixtureSprites}, SpriteCache::Limits{1u << 30, 2});
+    SDL_Texture* first = nullptr;
+    for (int size = 10; size < 15; ++size) {
+        cache->BeginFrame();
+        SDL_Texture* texture = cache->Get("red_square.svg", size, size);
+        ASSERT_TRUE(texture);
+        if (!first) first = texture;
+        EXPECT_EQ(cache->Get("red_square.svg", size, size), texture) << "cached at " << size;
+    }
+    EXPECT_EQ(cache->FilesParsed(), 1);
+    EXPECT_EQ(cache->TextureCount(), 2u);
+    EXPECT_EQ(cache->TextureBytes(), std::size_t(13 * 13 + 14 * 14) * 4);
+}
+
+TEST_F(SpriteCacheTest, MemoryCapEvictsLeastRecentlyUsedButNotThisFramesTextures) {
+    const std::size_t one = 16 * 16 * 4;
+    auto cache = MakeCache({fixtureSprites}, SpriteCache::Limits{2 * one, 3});
+    cache->BeginFrame();
+    SDL_Texture* red = cache->Get("red_square.svg", 16, 16);
+    ASSERT_TRUE(cache->Get("white_square.svg", 16, 16));
+    ASSERT_TRUE(cache->Get("green_circle.svg", 16, 16));
+    EXPECT_EQ(cache->TextureCount(), 3u) << "all three were handed out this frame";
+
+    cache->BeginFrame();
+    EXPECT_EQ(cache->Get("red_square.svg", 16, 16), red);
+    ASSERT_TRUE(cache->Get("half_red_square.svg", 16, 16));
+    EXPECT_LE(cache->TextureBytes(), 2 * one);
+    EXPECT_EQ(cache->Get("red_square.svg", 16, 16), red) << "recently used: kept";
+    EXPECT_EQ(DrawnRed(red), 255);
+    EXPECT_EQ(cache->FilesParsed(), 4);
+}
+
+TEST_F(SpriteCacheTest, BakedTintMatchesADrawTimeTint) {
+    auto cache = MakeCache({fixtureSprites});
+    const Color tints[] = {{1, 0.5f, 0, 1}, {0.2f, 1, 1, 0.5f}, {1, 1, 1, 1}};
+    for (const Color& tint : tints) {
+        device->Clear(Color{0, 0, 0, 1});
+        device->DrawTexturedQuad(cache->Get("green_circle.svg", 32, 32), RectCorners(0, 0, 32, 32).data(), {},
+                                 tint);
+        device->DrawTexturedQuad(cache->Get("green_circle.svg", 32, 32, tint),
+                                 RectCorners(32, 0, 32, 32).data());
+        const RgbaImage frame = device->ReadPixels();
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(frame.At(16, 16)[c], frame.At(48, 16)[c], 1) << "channel " << c;
+    }
+    EXPECT_EQ(cache->Get("green_circle.svg", 32, 32, Color{}), cache->Get("green_circle.svg", 32, 32));
+    EXPECT_EQ(cache->TextureCount(), 3u);
+    EXPECT_EQ(cache->FilesParsed(), 1);
+}
+
+TEST_F(SpriteCacheTest, NaturalSizeOfFileAndElement) {
+    auto cache = MakeCache({fixtureSprites});
+    const auto file = cache->NaturalSize("green_circle.svg");
+    ASSERT_TRUE(file);
+    EXPECT_DOUBLE_EQ(file->width, 40.0);
+    const auto element = cache->NaturalSize("two_ids.svg#right");
+    ASSERT_TRUE(element);
+    EXPECT_NEAR(element->Aspect(), 2.0, 1e-6);
+    EXPECT_FALSE(cache->Get("red_square.svg", 0, 10));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(cache->FilesParsed(), 2);
+}
+
+} // namespace
+} // namespace platform
