@@ -81,17 +81,18 @@ public:
         return *this;
     }
 
-    template <class F> TypeBuilder& Field(std::string name, F T::*member) {
+    // (U = T keeps the declaration valid for enumerations, which have no members.)
+    template <class F, class U = T> TypeBuilder& Field(std::string name, F U::*member) {
         FieldInfo field;
         field.name = std::move(name);
         field.read = [member](void* o, const nlohmann::json& j, LoadContext& ctx) {
-            FieldCodec<F>::Read(j, static_cast<T*>(o)->*member, ctx);
+            FieldCodec<F>::Read(j, static_cast<U*>(o)->*member, ctx);
         };
         field.copy = [member](void* d, const void* s) {
-            FieldCodec<F>::Copy(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member);
+            FieldCodec<F>::Copy(static_cast<U*>(d)->*member, static_cast<const U*>(s)->*member);
         };
         field.remap = [member](void* o, const RefRemap& remap) {
-            FieldCodec<F>::Remap(static_cast<T*>(o)->*member, remap);
+            FieldCodec<F>::Remap(static_cast<U*>(o)->*member, remap);
         };
         info_.fields.push_back(std::move(field));
         return *this;
