@@ -1,0 +1,79 @@
+#include "platform/ui/Device.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+#include <SDL.h>
+#include <cctype>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+
+void Device::SetKeepAwake(bool keepAwake) {
+    keepAwake_ = keepAwake;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (keepAwake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+std::string Device::packageIdentifier() {
+    return FAIRYTALE_PACKAGE_ID;
+}
+
+bool Device::IsWebAddress(const std::string& url) {
+    std::string lower;
+    for (char c : url.substr(0, 8))
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t rest = 0;
+    if (lower.rfind("http://", 0) == 0)
+        rest = 7;
+    else if (lower.rfind("https://", 0) == 0)
+        rest = 8;
+    else
+        return false;
+    if (url.size() <= rest) return false; // no host
+    // Control characters and spaces have no place in an address; refuse rather than guess.
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool Device::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("OpenURL refused \"" + url + "\": only http and https addresses are opened");
+        return false;
+    }
+    opened_.push_back(url);
+    Log::Info("OpenURL " + url);
+    if (!launchURLs_) return true;
+    // argv, no shell: the address is one argument whatever characters it holds.
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        Log::Error("OpenURL could not start xdg-open for " + url);
+        return false;
+    }
+    // Reap the opener when it ends, off the main thread.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+void Device::Quit() {
+    Engine::Get().Quit();
+}
+
+void Device::Pause(bool paused) {
+    Engine::Get().SendPause(paused);
+}
+
+} // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What the game asks of the device it runs on.
+class Device {
+public:
+    // Keeps the screen from dimming and locking while the game runs.
+    static void SetKeepAwake(bool keepAwake);
+    static bool keepAwake() { return keepAwake_; }
+    static std::string packageIdentifier();
+
+    // Opens an http or https address with the system's opener, started directly (never through
+    // a shell). Anything else is refused with a log line. Returns whether it was accepted.
+    // Unless launching is switched on (the windowed game does it), an accepted address is only
+    // recorded, so tests and headless runs never start programs.
+    static bool OpenURL(const std::string& url);
+    static void SetLaunchURLs(bool launch) { launchURLs_ = launch; }
+    static const std::vector<std::string>& openedURLs() { return opened_; }
+    static void ClearOpenedURLs() { opened_.clear(); }
+    static bool IsWebAddress(const std::string& url);
+
+    // Asks the engine to end after this frame.
+    static void Quit();
+    // The application goes to the background (true) or comes back (false): every live
+    // component's OnPause hears it.
+    static void Pause(bool paused);
+
+private:
+    static inline bool keepAwake_ = false;
+    static inline bool launchURLs_ = false;
+    static inline std::vector<std::string> opened_;
+};
+
+} // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void Screen::SetSize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    ++version_;
+}
+
+} // namespace platform
