@@ -1,0 +1,197 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/Stage.h"
+#include "platform/physics/RigidBody.h"
+
+#include <box2d/box2d.h>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+PhysicsWorld* currentWorld = nullptr;
+
+// Points closer than this are one point to Box2D (it welds them when building a polygon).
+constexpr float kWeldDistanceSq = 0.25f * b2_linearSlop * b2_linearSlop;
+// Pieces thinner than this are dropped rather than handed to Box2D, which rejects them.
+constexpr float kMinPieceArea = 1e-6f;
+
+bool ToPolygon(const ColliderPiece& piece, b2PolygonShape& shape) {
+    b2Vec2 v[b2_maxPolygonVertices];
+    int n = 0;
+    for (int i = 0; i < piece.count && n < b2_maxPolygonVertices; ++i) {
+        b2Vec2 p(piece.points[i].x, piece.points[i].y);
+        bool welded = false;
+        for (int k = 0; k < n && !welded; ++k)
+            welded = b2DistanceSquared(p, v[k]) < kWeldDistanceSq;
+        if (!welded) v[n++] = p;
+    }
+    if (n < 3) return false;
+    float area = 0.0f;
+    for (int i = 0; i < n; ++i)
+        area += b2Cross(v[i], v[(i + 1) % n]);
+    if (std::abs(area) * 0.5f < kMinPieceArea) return false;
+    shape.Set(v, n);
+    shape.m_radius = 0.0f; // exact outlines: sensors need no skin
+    return true;
+}
+
+// The body's pose and the rest of the world matrix's 2D part (scale, mirroring, skew).
+struct Pose {
+    b2Vec2 position;
+    float angle;
+    glm::mat2 toBody;
+};
+
+Pose PoseOf(const Transform& t) {
+    const glm::mat4& m = t.localToWorld();
+    glm::vec2 ax(m[0].x, m[0].y), ay(m[1].x, m[1].y);
+    float angle = 0.0f;
+    if (glm::dot(ax, ax) > 1e-12f)
+        angle = std::atan2(ax.y, ax.x);
+    else if (glm::dot(ay, ay) > 1e-12f)
+        angle = std::atan2(-ay.x, ay.y);
+    float c = std::cos(angle), s = std::sin(angle);
+    glm::mat2 unrotate(glm::vec2(c, -s), glm::vec2(s, c));
+    return {b2Vec2(m[3].x, m[3].y), angle, unrotate * glm::mat2(ax, ay)};
+}
+
+bool SameLinear(const glm::mat2& a, const glm::mat2& b) {
+    float diff = 0.0f, size = 0.0f;
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            diff = std::max(diff, std::abs(a[i][j] - b[i][j]));
+            size = std::max(size, std::abs(a[i][j]));
+        }
+    return diff <= 1e-5f * (1.0f + size);
+}
+
+void TakeInLive(PhysicsWorld& world, Stage& stage) {
+    for (const auto& root : stage.roots())
+        for (Collider* c : root->GetComponentsInChildren<Collider>())
+            if (c->isActiveAndEnabled()) world.Add(*c);
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
+    world_->SetContinuousPhysics(false);
+    currentWorld = this;
+    TakeInLive(*this, Engine::Get().currentStage());
+    TakeInLive(*this, Engine::Get().persistentStage());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) {
+        c->body_ = nullptr;
+        c->worldIndex_ = -1;
+    }
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    return currentWorld;
+}
+
+bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) {
+    return (a.builtTrigger_ || b.builtTrigger_) && &a.sceneObject() != &b.sceneObject();
+}
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.worldIndex_ >= 0) return;
+    c.ResolveRigidBody();
+    c.worldIndex_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.worldIndex_ < 0) return;
+    DestroyBody(c);
+    size_t index = static_cast<size_t>(c.worldIndex_);
+    colliders_[index] = colliders_.back();
+    colliders_[index]->worldIndex_ = static_cast<int>(index);
+    colliders_.pop_back();
+    c.worldIndex_ = -1;
+}
+
+void PhysicsWorld::RigidBodyChanged(SceneObject& object) {
+    for (const auto& component : object.components())
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->worldIndex_ >= 0)
+            c->ResolveRigidBody();
+}
+
+void PhysicsWorld::DestroyBody(Collider& c) {
+    if (!c.body_) return;
+    world_->DestroyBody(c.body_);
+    c.body_ = nullptr;
+}
+
+void PhysicsWorld::SyncBodies() {
+    for (Collider* c : colliders_)
+        SyncBody(*c);
+}
+
+void PhysicsWorld::SyncBody(Collider& c) {
+    RigidBody* rb = c.rigidBody_.Get();
+    if (rb && !rb->simulated) {
+        DestroyBody(c);
+        return;
+    }
+    bool reshape = !c.body_ || c.ShapeChanged() || c.builtTrigger_ != c.isTrigger;
+    uint32_t version = c.transform().worldVersion();
+    if (!reshape && version == c.syncedVersion_) return;
+    Pose pose = PoseOf(c.transform());
+    if (!c.body_) {
+        b2BodyDef def;
+        // Static to Box2D, so that it never solves anything: the overlaps are found here (see
+        // PhysicsWorldContacts.cpp), since Box2D only pairs bodies of which one is dynamic.
+        def.type = b2_staticBody;
+        def.position = pose.position;
+        def.angle = pose.angle;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.body_ = world_->CreateBody(&def);
+    } else {
+        c.body_->SetTransform(pose.position, pose.angle);
+    }
+    if (reshape || !SameLinear(pose.toBody, c.syncedLinear_)) RebuildFixtures(c, pose.toBody);
+    c.syncedVersion_ = version;
+    c.movedThisStep_ = true;
+}
+
+void PhysicsWorld::RebuildFixtures(Collider& c, const glm::mat2& toBody) {
+    while (b2Fixture* f = c.body_->GetFixtureList())
+        c.body_->DestroyFixture(f);
+    c.builtTrigger_ = c.isTrigger;
+    c.syncedLinear_ = toBody;
+    pieces_.clear();
+    c.BuildPieces(toBody, pieces_);
+    b2FixtureDef def;
+    def.isSensor = true; // nothing pushes anything: every shape only reports overlaps
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    for (const ColliderPiece& piece : pieces_) {
+        b2CircleShape circle;
+        b2PolygonShape polygon;
+        if (piece.circle) {
+            if (!(piece.radius > 0.0f)) continue;
+            circle.m_p.Set(piece.center.x, piece.center.y);
+            circle.m_radius = piece.radius;
+            def.shape = &circle;
+        } else {
+            if (!ToPolygon(piece, polygon)) continue;
+            def.shape = &polygon;
+        }
+        c.body_->CreateFixture(&def);
+    }
+}
+
+void PhysicsWorld::PhysicsStep() {
+    SyncBodies();
+    // With only static bodies this just settles the broad-phase's record of moved shapes.
+    world_->Step(Engine::Get().fixedDeltaTime(), 0, 0);
+    CollectTouching();
+    MergeTouching();
+    DeliverEvents();
+}
+
+} // namespace platform

@@ -1,0 +1,188 @@
+// PhysicsWorld: point queries and presses on world colliders.
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/Input.h"
+#include "platform/Stage.h"
+
+#include <algorithm>
+#include <box2d/box2d.h>
+
+#if __has_include("platform/ui/Camera.h")
+#include "platform/ui/Camera.h"
+#define FAIRYTALE_PHYSICS_CAMERA 1
+#endif
+#if __has_include("platform/ui/Screen.h")
+#include "platform/ui/Screen.h"
+#define FAIRYTALE_PHYSICS_SCREEN 1
+#endif
+#if __has_include("platform/ui/EventSystem.h")
+#include "platform/ui/EventSystem.h"
+#define FAIRYTALE_PHYSICS_EVENTS 1
+#endif
+
+namespace platform {
+
+namespace {
+
+// Stand-ins while the interface layer is not part of the build.
+struct NoInterface {};
+#ifdef FAIRYTALE_PHYSICS_CAMERA
+using CameraType = Camera;
+#else
+using CameraType = NoInterface;
+#endif
+#ifdef FAIRYTALE_PHYSICS_SCREEN
+using ScreenType = Screen;
+#else
+using ScreenType = NoInterface;
+#endif
+#ifdef FAIRYTALE_PHYSICS_EVENTS
+using EventSystemType = EventSystem;
+#else
+using EventSystemType = NoInterface;
+#endif
+
+// The default camera: orthographic size 5 at the origin, so the screen is 10 world units high.
+constexpr float kDefaultViewHeight = 10.0f;
+constexpr float kCameraDistance = 10.0f;
+
+template <class S> glm::vec2 ScreenSize() {
+    if constexpr (requires {
+                      S::width();
+                      S::height();
+                  })
+        return {static_cast<float>(S::width()), static_cast<float>(S::height())};
+    else
+        return {1920.0f, 1080.0f};
+}
+
+template <class C> bool CameraToWorld(glm::vec2 screen, glm::vec2& world) {
+    if constexpr (requires { C::main()->ScreenToWorldPoint(glm::vec3(0.0f)); }) {
+        if (auto* camera = C::main()) {
+            glm::vec3 w = camera->ScreenToWorldPoint(glm::vec3(screen, kCameraDistance));
+            world = {w.x, w.y};
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class E> bool OverInterface() {
+    if constexpr (requires { E::current()->IsPointerOverInterface(); }) {
+        auto* events = E::current();
+        return events && events->IsPointerOverInterface();
+    } else
+        return false;
+}
+
+Collider* FromFixture(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+class PointQuery : public b2QueryCallback {
+public:
+    PointQuery(b2Vec2 point, std::vector<Collider*>& out) : point_(point), out_(out) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        Collider* c = FromFixture(fixture);
+        if (c && fixture->TestPoint(point_) && std::find(out_.begin(), out_.end(), c) == out_.end())
+            out_.push_back(c);
+        return true;
+    }
+
+private:
+    b2Vec2 point_;
+    std::vector<Collider*>& out_;
+};
+
+// The object's place in hierarchy order: stage, then sibling indices from the root down.
+int HierarchyPath(const SceneObject& object, int* path, int capacity) {
+    int reversed[64];
+    int n = 0;
+    const SceneObject* o = &object;
+    for (; o && n < 63; o = o->parent())
+        reversed[n++] = o->GetSiblingIndex();
+    reversed[n++] = object.stage() == &Engine::Get().persistentStage() ? 1 : 0;
+    int count = std::min(n, capacity);
+    for (int i = 0; i < count; ++i)
+        path[i] = reversed[n - 1 - i];
+    return count;
+}
+
+// True when `a` comes after `b` in hierarchy order (so it is drawn over it).
+bool DrawnAfter(const SceneObject& a, const SceneObject& b) {
+    int pa[64], pb[64];
+    int na = HierarchyPath(a, pa, 64), nb = HierarchyPath(b, pb, 64);
+    for (int i = 0; i < na && i < nb; ++i)
+        if (pa[i] != pb[i]) return pa[i] > pb[i];
+    return na > nb; // a descendant comes after its ancestor
+}
+
+bool FrontFirst(const Collider* a, const Collider* b) {
+    float za = a->transform().position().z, zb = b->transform().position().z;
+    if (za != zb) return za < zb;
+    return DrawnAfter(a->sceneObject(), b->sceneObject());
+}
+
+void DeliverPointer(const Ref<Collider>& target, bool press) {
+    for (size_t i = 0;; ++i) {
+        Collider* c = target.Get();
+        if (!c) return;
+        SceneObject& object = c->sceneObject();
+        if (!object.activeInHierarchy() || i >= object.components().size()) return;
+        Component* component = object.components()[i].get();
+        if (press)
+            component->OnPress();
+        else
+            component->OnRelease();
+    }
+}
+
+} // namespace
+
+glm::vec2 PhysicsWorld::ScreenToWorld(glm::vec2 screen) {
+    glm::vec2 world;
+    if (CameraToWorld<CameraType>(screen, world)) return world;
+    glm::vec2 size = ScreenSize<ScreenType>();
+    float unitsPerPixel = kDefaultViewHeight / std::max(1.0f, size.y);
+    return (screen - size * 0.5f) * unitsPerPixel;
+}
+
+void PhysicsWorld::OverlapPointAll(glm::vec2 world, std::vector<Collider*>& out) {
+    out.clear();
+    SyncBodies();
+    b2Vec2 p(world.x, world.y);
+    PointQuery query(p, out);
+    b2AABB box;
+    box.lowerBound = p;
+    box.upperBound = p;
+    world_->QueryAABB(&query, box);
+    if (out.size() > 1) std::sort(out.begin(), out.end(), FrontFirst);
+}
+
+Collider* PhysicsWorld::OverlapPoint(glm::vec2 world) {
+    OverlapPointAll(world, pointQuery_);
+    return pointQuery_.empty() ? nullptr : pointQuery_.front();
+}
+
+bool PhysicsWorld::Contains(const Collider& collider, glm::vec2 world) {
+    SyncBodies();
+    if (!collider.body_) return false;
+    for (b2Fixture* f = collider.body_->GetFixtureList(); f; f = f->GetNext())
+        if (f->TestPoint(b2Vec2(world.x, world.y))) return true;
+    return false;
+}
+
+void PhysicsWorld::PointerEvents() {
+    if (Input::GetPointerUp()) {
+        Ref<Collider> released = pressed_;
+        pressed_.Reset();
+        DeliverPointer(released, false);
+    }
+    if (!Input::GetPointerDown() || OverInterface<EventSystemType>()) return;
+    Collider* front = OverlapPoint(ScreenToWorld(Input::pointerPosition()));
+    if (!front) return;
+    pressed_ = front;
+    DeliverPointer(pressed_, true);
+}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#include "platform/physics/RigidBody.h"
+
+#include "platform/TypeBuilder.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace platform {
+
+void RigidBody::OnEnable() {
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->RigidBodyChanged(sceneObject());
+}
+
+void RigidBody::OnDisable() {
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->RigidBodyChanged(sceneObject());
+}
+
+REGISTER_TYPE(RigidBody) {
+    type.Base<Component>().Field("simulated", &RigidBody::simulated);
+}
+
+} // namespace platform
