@@ -36,6 +36,7 @@ struct AsyncLoad {
     float progress = 0.0f;
     bool isDone = false;
     bool failed = false;
+    std::string error; // why it failed
     std::vector<std::function<void()>> completed;
 };
 
@@ -63,6 +64,10 @@ public:
     // Switches to `stage` at the end of the frame `readyFrame` (or later).
     void QueueStage(std::unique_ptr<Stage> stage, std::shared_ptr<AsyncLoad> op, uint64_t readyFrame);
     bool stageSwitchPending() const { return pending_ != nullptr; }
+    // Switches to a queued stage at once (the boot does, so the first frame already runs it).
+    void SwitchStageNow() {
+        if (pending_) SwitchStage();
+    }
 
     // Systems, run in the order added.
     template <class T> T* AddSystem(std::unique_ptr<T> system) {

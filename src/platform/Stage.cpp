@@ -12,9 +12,14 @@ Stage::~Stage() {
 
 void Stage::GoLive() {
     live_ = true;
-    // Index loop: a root's OnCreate may add roots of its own.
-    for (size_t i = 0; i < roots_.size(); ++i)
-        roots_[i]->RefreshActive();
+    // A root's OnCreate may add roots, destroy them or move them to the persistent set, so walk
+    // a snapshot and wake each root that is still ours; roots added meanwhile woke as they came.
+    std::vector<Ref<SceneObject>> snapshot;
+    snapshot.reserve(roots_.size());
+    for (const auto& root : roots_)
+        snapshot.emplace_back(root.get());
+    for (const Ref<SceneObject>& root : snapshot)
+        if (SceneObject* r = root.Get(); r && r->stage() == this) r->RefreshActive();
 }
 
 void Stage::DestroyAll() {

@@ -41,6 +41,7 @@ std::shared_ptr<AsyncLoad> Stages::LoadAsync(const std::string& name) {
         engine.QueueStage(std::move(stage), op, engine.frameCount() + 1);
     } catch (const LoadError& e) {
         Log::Error(e.what());
+        op->error = e.what();
         op->failed = true;
         op->isDone = true;
     }

@@ -154,3 +154,26 @@ TEST_F(LifecycleTest, PauseReachesActiveComponents) {
 }
 
 } // namespace
+
+namespace {
+
+class Persister : public Component {
+public:
+    void OnCreate() override { SceneObject::MakePersistent(&sceneObject()); }
+};
+
+TEST_F(LifecycleTest, ARootThatLeavesItsStageWhileWakingDoesNotSkipTheNext) {
+    auto stage = std::make_unique<Stage>("S", false);
+    auto first = std::make_unique<SceneObject>("First");
+    first->AddComponent<Persister>();
+    auto second = std::make_unique<SceneObject>("Second");
+    second->AddComponent<Recorder>();
+    stage->AddRoot(std::move(first));
+    stage->AddRoot(std::move(second));
+    Engine::Get().QueueStage(std::move(stage), nullptr, 0);
+    Engine::Get().SwitchStageNow();
+    EXPECT_THAT(Calls(), ElementsAre("Second.OnCreate", "Second.OnEnable"));
+    EXPECT_EQ(SceneObject::Find("First")->stage(), &Engine::Get().persistentStage());
+}
+
+} // namespace
