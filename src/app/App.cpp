@@ -1,13 +1,23 @@
 #include "app/App.h"
 
+#include "app/Systems.h"
 #include "platform/Assets.h"
+#include "platform/AutomationTargets.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
+#include "platform/ScriptRunner.h"
 #include "platform/Stages.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
 
+#include <SDL.h>
 #include <csignal>
+#include <ctime>
 #include <fmt/format.h>
 
 namespace game {
@@ -15,11 +25,55 @@ namespace game {
 using namespace platform;
 
 namespace {
+
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) {
     interrupted = 1;
 }
+
+bool KeyOf(SDL_Keycode code, Key& key) {
+    switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        key = Key::Back;
+        return true;
+    case SDLK_a:
+        key = Key::A;
+        return true;
+    case SDLK_q:
+        key = Key::Q;
+        return true;
+    case SDLK_h:
+        key = Key::H;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+App::App(Options options) : options_(std::move(options)) {}
+App::~App() = default;
+
+void App::OpenScreen() {
+    std::string error;
+    if (!options_.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
+            device_ = RenderDevice::CreateWindow("Fairy-tale babies", options_.width / 2, options_.height / 2,
+                                                 true, error);
+        else
+            error = SDL_GetError();
+        if (!device_) Log::Warning(fmt::format("No window could be opened ({}); running headless", error));
+    }
+    windowed_ = device_ != nullptr;
+    // Links open for a player at a window; headless runs only record them.
+    Device::SetLaunchURLs(windowed_);
+    if (!device_) device_ = RenderDevice::CreateHeadless(options_.width, options_.height, error);
+    if (!device_) Log::Error(fmt::format("No off-screen surface either ({}); nothing will be drawn", error));
+    glm::ivec2 size = device_ ? device_->DrawableSize() : glm::ivec2(options_.width, options_.height);
+    Screen::SetSize(size.x, size.y);
+}
 
 bool App::Boot() {
     if (!options_.logFile.empty() && !Log::OpenFile(options_.logFile)) {
@@ -30,30 +84,153 @@ bool App::Boot() {
         Assets::AddRootFirst(*it);
     Random::Seed(options_.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
     Preferences::Open(options_.prefsFile.empty() ? Preferences::DefaultFile() : options_.prefsFile);
+    OpenScreen();
     InstallSystems();
-    std::string error;
-    if (!Stages::Load(FAIRYTALE_FIRST_STAGE, &error)) {
-        Log::Error(fmt::format("The first stage \"{}\" could not be loaded", FAIRYTALE_FIRST_STAGE));
+    std::string first = options_.firstStage.empty() ? FAIRYTALE_FIRST_STAGE : options_.firstStage;
+    if (!Stages::Load(first)) {
+        Log::Error(fmt::format("The first stage \"{}\" could not be loaded", first));
         return false;
     }
+    Engine::Get().SwitchStageNow();
     return true;
 }
 
-void App::InstallSystems() {}
+void App::InstallSystems() {
+    InstallGameSystems(device_.get(), !windowed_);
+    if (auto* renderer = Engine::Get().GetSystem<SceneRenderer>()) renderer->drawEveryFrame = windowed_;
+}
 
-int App::RunHeadless() {
+void App::PumpEvents() {
+    if (!windowed_) return;
+    Engine& engine = Engine::Get();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            engine.Quit();
+            break;
+        case SDL_MOUSEMOTION:
+            Input::SetPointerPosition(
+                {static_cast<float>(e.motion.x), static_cast<float>(Screen::height() - e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
+            Input::SetPointerPosition(
+                {static_cast<float>(e.button.x), static_cast<float>(Screen::height() - e.button.y)});
+            Input::SetPointerPressed(e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            // The first finger only; SDL numbers fingers from 0 per touch device.
+            if (e.tfinger.fingerId != 0) break;
+            Input::SetPointerPosition({e.tfinger.x * static_cast<float>(Screen::width()),
+                                       (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())});
+            if (e.type != SDL_FINGERMOTION) Input::SetPointerPressed(e.type == SDL_FINGERDOWN);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            Key key;
+            if (!e.key.repeat && KeyOf(e.key.keysym.sym, key))
+                Input::SetKeyPressed(key, e.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                glm::ivec2 size = device_->DrawableSize();
+                Screen::SetSize(size.x, size.y);
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
+                backgrounded_ = true;
+                engine.SendPause(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && backgrounded_) {
+                backgrounded_ = false;
+                engine.SendPause(false);
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            engine.SendPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            engine.SendPause(false);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void App::StepFrame() {
+    PumpEvents();
+    Engine& engine = Engine::Get();
+    float dt = options_.frameTime;
+    if (windowed_ && options_.scriptFile.empty()) {
+        // In a window, frames follow the clock (capped at 60 per second, and never more than
+        // a tenth of a second at once, so a stall does not turn into a jump).
+        double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+        if (lastTicks_ == 0.0) lastTicks_ = now - options_.frameTime;
+        dt = static_cast<float>(std::min(0.1, now - lastTicks_));
+        lastTicks_ = now;
+    }
+    engine.StepFrame(dt);
+    if (device_) device_->Present();
+    if (windowed_) {
+        static Uint64 frameStart = 0;
+        Uint64 now = SDL_GetTicks64();
+        if (frameStart && now - frameStart < 16) SDL_Delay(static_cast<Uint32>(16 - (now - frameStart)));
+        frameStart = SDL_GetTicks64();
+    }
+}
+
+int App::RunFrames() {
     Engine& engine = Engine::Get();
     long limit = options_.frames.value_or(-1);
     for (long frame = 0; (limit < 0 || frame < limit) && !engine.quitRequested() && !interrupted; ++frame)
-        engine.StepFrame(options_.frameTime);
+        StepFrame();
+    return 0;
+}
+
+bool App::Screenshot(const std::string& file, std::string& error) {
+    if (!device_) {
+        error = "there is nothing to take a screenshot of";
+        return false;
+    }
+    if (auto* renderer = Engine::Get().GetSystem<SceneRenderer>(); renderer && !renderer->drawEveryFrame)
+        renderer->DrawNow();
+    return device_->SavePng(file, error);
+}
+
+int App::RunScript() {
+    ScriptRunner::Hooks hooks;
+    hooks.stepFrame = [this] { StepFrame(); };
+    hooks.locate = [](SceneObject& o) { return ScreenCentreOf(o); };
+    hooks.readText = [](SceneObject& o) { return TextShownOn(o); };
+    hooks.screenshot = [this](const std::string& f, std::string& e) { return Screenshot(f, e); };
+    hooks.frameTime = options_.frameTime;
+    ScriptRunner runner(hooks);
+    std::string error;
+    if (!runner.Load(options_.scriptFile, error)) {
+        Log::Error(error);
+        return 1;
+    }
+    if (!runner.Run(error)) {
+        Log::Error(error);
+        return 1;
+    }
     return 0;
 }
 
 void App::Shutdown() {
     // Leaving the screen pauses the game first, as a phone does, so whatever saves on pause is saved.
     Engine& engine = Engine::Get();
+    if (!options_.screenshotFile.empty()) {
+        std::string error;
+        if (!Screenshot(options_.screenshotFile, error)) Log::Error(error);
+    }
     engine.SendPause(true);
     engine.Reset();
+    device_.reset();
     Log::CloseFile();
 }
 
@@ -61,10 +238,11 @@ int App::Run() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (!Boot()) {
+        Engine::Get().Reset();
         Log::CloseFile();
         return 1;
     }
-    int status = RunHeadless();
+    int status = options_.scriptFile.empty() ? RunFrames() : RunScript();
     Shutdown();
     return status;
 }

@@ -2,22 +2,41 @@
 
 #include "app/Options.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class RenderDevice;
+class ScriptRunner;
+} // namespace platform
+
 namespace game {
 
 // One run of the game: sets up the engine from the options, boots the first stage and runs
-// frames until the game quits (or the frame count or script ends). Returns the exit status.
+// frames until the game quits (or the frame count or the script ends). Returns the exit status.
 class App {
 public:
-    explicit App(Options options) : options_(std::move(options)) {}
+    explicit App(Options options);
+    ~App();
     int Run();
 
 private:
     bool Boot();
+    void OpenScreen();
     void InstallSystems();
-    int RunHeadless();
+    void PumpEvents();
+    void StepFrame();
+    int RunFrames();
+    int RunScript();
+    bool Screenshot(const std::string& file, std::string& error);
     void Shutdown();
 
     Options options_;
+    std::unique_ptr<platform::RenderDevice> device_;
+    bool windowed_ = false;
+    bool backgrounded_ = false;
+    double lastTicks_ = 0.0;
 };
 
 } // namespace game

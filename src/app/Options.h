@@ -19,6 +19,7 @@ struct Options {
     std::string adsProfile;
     std::string screenshotFile;
     std::vector<std::string> assetDirs;
+    std::string firstStage; // empty: the build's first stage
     float frameTime = 1.0f / 60.0f;
     bool showHelp = false;
     bool showVersion = false;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class SceneObject;
+
+// One parsed line of an automation script.
+struct ScriptCommand {
+    int line = 0;
+    std::string name;
+    std::vector<std::string>
+        args; // words; for commands that end in TEXT, the last one is the rest of the line
+};
+
+// Drives a real run of the game like a tester's automation tool: one command per line, '#'
+// starts a comment. Every line is checked before anything runs, so a bad line fails at once.
+class ScriptRunner {
+public:
+    struct Hooks {
+        std::function<void()> stepFrame;                                  // one whole frame
+        std::function<std::optional<glm::vec2>(SceneObject&)> locate;     // screen centre of an object
+        std::function<std::optional<std::string>(SceneObject&)> readText; // what its Text shows
+        std::function<bool(const std::string& file, std::string& error)> screenshot;
+        float frameTime = 1.0f / 60.0f;
+    };
+
+    explicit ScriptRunner(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+    // Parses a whole script; false with `error` naming the line on the first bad one.
+    bool Parse(const std::string& text, const std::string& fileName, std::string& error);
+    bool Load(const std::string& file, std::string& error);
+    // Runs every command. False when an expectation failed: `error` names the line, what was
+    // expected, and the last lines of the log.
+    bool Run(std::string& error);
+    // True once a `quit` command ran (or the game quit during the script).
+    bool quitByScript() const { return quitByScript_; }
+
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+private:
+    bool Execute(const ScriptCommand& c, std::string& why);
+    bool PointAt(const std::string& a, const std::string* b, glm::vec2& out, std::string& why);
+    bool Target(const ScriptCommand& c, size_t first, glm::vec2& out, size_t& used, std::string& why);
+    void Frames(long n);
+    void AdvanceSeconds(float seconds);
+    bool FindLog(const std::string& text, size_t& at) const;
+    bool WriteDump(const std::string& file, std::string& why) const;
+    std::string Failure(const ScriptCommand& c, const std::string& why) const;
+
+    Hooks hooks_;
+    std::string fileName_ = "script";
+    std::vector<ScriptCommand> commands_;
+    size_t logMark_ = 0; // log lines before this one have been matched already
+    bool quitByScript_ = false;
+};
+
+} // namespace platform

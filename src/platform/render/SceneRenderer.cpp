@@ -1,0 +1,366 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/TexturePainter.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SpriteCache.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextRasterizer.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LineGraphic.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+SceneRenderer* currentRenderer = nullptr;
+
+std::vector<std::string> SpriteRoots() {
+    std::vector<std::string> roots;
+    for (const auto& r : Assets::Roots())
+        roots.push_back((r / "sprites").string());
+    return roots;
+}
+
+int Pixels(float length) {
+    return std::max(1, static_cast<int>(std::lround(length)));
+}
+
+// The size a sprite is rasterised at: drawn sizes are gathered into steps of about 6%, so a
+// sprite that pulses or grows is not rasterised anew every frame; the draw scales the rest.
+int RasterPixels(float length) {
+    if (length <= 16.0f) return Pixels(length);
+    constexpr float kStep = 1.06f;
+    float steps = std::ceil(std::log(length) / std::log(kStep) - 1e-4f);
+    return Pixels(std::pow(kStep, steps));
+}
+
+bool IsWhite(const Color& c) {
+    return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
+
+TextAlignX AlignX(TextAlignment a) {
+    switch (a) {
+    case TextAlignment::UpperLeft:
+    case TextAlignment::MiddleLeft:
+    case TextAlignment::LowerLeft:
+        return TextAlignX::Left;
+    case TextAlignment::UpperRight:
+    case TextAlignment::MiddleRight:
+    case TextAlignment::LowerRight:
+        return TextAlignX::Right;
+    default:
+        return TextAlignX::Center;
+    }
+}
+
+TextAlignY AlignY(TextAlignment a) {
+    switch (a) {
+    case TextAlignment::UpperLeft:
+    case TextAlignment::UpperCenter:
+    case TextAlignment::UpperRight:
+        return TextAlignY::Upper;
+    case TextAlignment::LowerLeft:
+    case TextAlignment::LowerCenter:
+    case TextAlignment::LowerRight:
+        return TextAlignY::Lower;
+    default:
+        return TextAlignY::Middle;
+    }
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(RenderDevice& device) : device_(device) {
+    auto onError = [](const std::string& message) { Log::Error(message); };
+    sprites_ = std::make_unique<SpriteCache>(device.Renderer(), SpriteRoots(), onError);
+    texts_ = std::make_unique<TextRasterizer>(device.Renderer(), onError);
+    white_ = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint32_t pixel = 0xffffffffu;
+    if (white_) {
+        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    }
+    items_.reserve(512);
+    currentRenderer = this;
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (white_) SDL_DestroyTexture(white_);
+    if (currentRenderer == this) currentRenderer = nullptr;
+}
+
+SceneRenderer* SceneRenderer::current() {
+    return currentRenderer;
+}
+
+glm::vec2 SceneRenderer::ToDevice(const Camera* camera, const glm::vec3& world) const {
+    glm::vec3 s = camera->WorldToScreenPoint(world);
+    return {s.x, static_cast<float>(Screen::height()) - s.y};
+}
+
+const Camera* SceneRenderer::CameraFor(const Item& item) const {
+    const Camera* c = item.canvas ? item.canvas->camera() : nullptr;
+    return c ? c : mainCamera_;
+}
+
+void SceneRenderer::Collect(SceneObject& object, Canvas* canvas, float alpha, const Camera* camera,
+                            uint32_t& seq) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* c = object.GetComponent<Canvas>(); c && c->isActiveAndEnabled() && !canvas) canvas = c;
+    if (auto* g = object.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) alpha *= g->alpha;
+    if (alpha > 0.0f) {
+        const glm::vec3 camPos = camera->transform().position();
+        const glm::vec3 forward = camera->forward();
+        for (const auto& comp : object.components()) {
+            Component* c = comp.get();
+            if (!c->isActiveAndEnabled()) continue;
+            Kind kind;
+            if (dynamic_cast<SpriteRenderer*>(c))
+                kind = Kind::Sprite;
+            else if (dynamic_cast<ParticleEmitter*>(c))
+                kind = Kind::Particles;
+            else if (dynamic_cast<Image*>(c))
+                kind = object.GetComponent<TexturePainter>() ? Kind::Painter : Kind::Image;
+            else if (dynamic_cast<Text*>(c))
+                kind = Kind::Text;
+            else if (dynamic_cast<LineGraphic*>(c))
+                kind = Kind::Line;
+            else
+                continue;
+            Item item{0.0f, 0, seq++, kind, alpha, c, nullptr};
+            bool inCanvas = canvas && kind != Kind::Sprite && kind != Kind::Particles;
+            if (inCanvas) {
+                item.canvas = canvas;
+                item.depth = canvas->planeDistance;
+                item.order = canvas->sortingOrder;
+            } else {
+                item.depth = glm::dot(object.transform().position() - camPos, forward);
+                if (kind == Kind::Sprite) item.order = static_cast<SpriteRenderer*>(c)->sortingOrder;
+            }
+            items_.push_back(item);
+        }
+    }
+    for (int i = 0; i < object.childCount(); ++i)
+        Collect(*object.GetChild(i), canvas, alpha, camera, seq);
+}
+
+void SceneRenderer::Render() {
+    if (drawEveryFrame) DrawNow();
+}
+
+void SceneRenderer::DrawNow() {
+    glm::ivec2 size = device_.DrawableSize();
+    if (device_.IsHeadless() && (size.x != Screen::width() || size.y != Screen::height()))
+        device_.Resize(Screen::width(), Screen::height());
+    device_.Clear(background);
+    sprites_->BeginFrame();
+    items_.clear();
+    mainCamera_ = Camera::main();
+    if (!mainCamera_) return;
+    Canvas::SyncAll();
+    uint32_t seq = 0;
+    Engine& engine = Engine::Get();
+    for (Stage* stage : {&engine.currentStage(), &engine.persistentStage()})
+        for (const auto& root : stage->roots())
+            Collect(*root, nullptr, 1.0f, mainCamera_, seq);
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+    for (const Item& item : items_)
+        Draw(item);
+}
+
+void SceneRenderer::Draw(const Item& item) {
+    switch (item.kind) {
+    case Kind::Sprite:
+        DrawSprite(item);
+        break;
+    case Kind::Image:
+    case Kind::Painter:
+        DrawImage(item);
+        break;
+    case Kind::Text:
+        DrawText(item);
+        break;
+    case Kind::Line:
+        DrawLine(item);
+        break;
+    case Kind::Particles:
+        DrawParticles(item);
+        break;
+    }
+}
+
+void SceneRenderer::DrawSprite(const Item& item) {
+    auto* r = static_cast<SpriteRenderer*>(item.component);
+    if (r->sprite.Empty()) return;
+    const Camera* camera = CameraFor(item);
+    const Transform& t = r->transform();
+    glm::vec2 h = r->size * 0.5f;
+    glm::vec2 corners[4] = {ToDevice(camera, t.TransformPoint({-h.x, -h.y, 0})),
+                            ToDevice(camera, t.TransformPoint({-h.x, h.y, 0})),
+                            ToDevice(camera, t.TransformPoint({h.x, h.y, 0})),
+                            ToDevice(camera, t.TransformPoint({h.x, -h.y, 0}))};
+    int w = RasterPixels(glm::distance(corners[1], corners[2]));
+    int hgt = RasterPixels(glm::distance(corners[0], corners[1]));
+    Color tint = r->color;
+    tint.a *= item.alpha;
+    // A colour tint is baked into the texture (the software blitter is slow at tinting); alpha stays live.
+    SDL_Texture* tex = IsWhite(tint)
+                           ? sprites_->Get(r->sprite.path, w, hgt)
+                           : sprites_->Get(r->sprite.path, w, hgt, Color{tint.r, tint.g, tint.b, 1.0f});
+    if (!tex) return;
+    device_.DrawTexturedQuad(tex, corners, {}, Color{1, 1, 1, tint.a}, r->flipX, r->flipY);
+}
+
+void SceneRenderer::DrawImage(const Item& item) {
+    auto* image = static_cast<Image*>(item.component);
+    UiRect* rect = UiRect::Of(&image->sceneObject());
+    if (!rect || image->drawsNothing()) return;
+    const Camera* camera = CameraFor(item);
+    glm::vec3 world[4];
+    rect->GetWorldCorners(world);
+    glm::vec2 corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = ToDevice(camera, world[i]);
+    Color tint = image->color;
+    tint.a *= item.alpha;
+    if (tint.a <= 0.0f) return;
+    if (item.kind == Kind::Painter) {
+        auto* painter = image->sceneObject().GetComponent<TexturePainter>();
+        const PaintSurface& s = painter->surface();
+        if (s.Width() > 0)
+            device_.DrawRgbaPixels(static_cast<int>(painter->instanceId()),
+                                   reinterpret_cast<const uint8_t*>(s.Data()), s.Width(), s.Height(),
+                                   painter->version(), corners, tint);
+        return;
+    }
+    if (image->preserveAspect && !image->sprite.Empty()) {
+        if (auto natural = sprites_->NaturalSize(image->sprite.path); natural && natural->height > 0) {
+            float aspect = static_cast<float>(natural->Aspect());
+            glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+            glm::vec2 ax = (corners[2] - corners[1]) * 0.5f, ay = (corners[1] - corners[0]) * 0.5f;
+            float w = glm::length(ax), h = glm::length(ay);
+            if (w > 0 && h > 0) {
+                if (w / h > aspect)
+                    ax *= (h * aspect) / w;
+                else
+                    ay *= (w / aspect) / h;
+                corners[0] = centre - ax - ay;
+                corners[1] = centre - ax + ay;
+                corners[2] = centre + ax + ay;
+                corners[3] = centre + ax - ay;
+            }
+        }
+    }
+    int w = RasterPixels(glm::distance(corners[1], corners[2]));
+    int h = RasterPixels(glm::distance(corners[0], corners[1]));
+    SDL_Texture* tex = white_;
+    Color live = tint;
+    if (!image->sprite.Empty()) {
+        tex = IsWhite(tint) ? sprites_->Get(image->sprite.path, w, h)
+                            : sprites_->Get(image->sprite.path, w, h, Color{tint.r, tint.g, tint.b, 1.0f});
+        live = Color{1, 1, 1, tint.a};
+    }
+    if (!tex) return;
+    float amount = image->fillAmount;
+    if (amount >= 1.0f) {
+        device_.DrawTexturedQuad(tex, corners, {}, live);
+        return;
+    }
+    if (amount <= 0.0f) return;
+    ImageFill fill;
+    fill.method = image->fillMethod == Image::FillMethod::Horizontal ? FillMethod::Horizontal
+                  : image->fillMethod == Image::FillMethod::Vertical ? FillMethod::Vertical
+                                                                     : FillMethod::Radial360;
+    fill.origin = image->fillOrigin;
+    fill.amount = amount;
+    fill.clockwise = image->fillClockwise;
+    device_.DrawTexturedQuadFilled(tex, corners, {}, live, false, false, fill);
+}
+
+void SceneRenderer::DrawText(const Item& item) {
+    auto* text = static_cast<Text*>(item.component);
+    UiRect* rect = UiRect::Of(&text->sceneObject());
+    if (!rect || text->text.empty()) return;
+    const Camera* camera = CameraFor(item);
+    glm::vec3 world[4];
+    rect->GetWorldCorners(world);
+    glm::vec2 c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = ToDevice(camera, world[i]);
+    float localHeight = rect->rect().height;
+    float pixelHeight = glm::distance(c[0], c[1]);
+    float scale = localHeight > 0.0f ? pixelHeight / localHeight : 1.0f;
+    int pixelSize = Pixels(static_cast<float>(text->fontSize) * scale);
+    float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+          maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+          maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    SDL_FRect box{minX, minY, maxX - minX, maxY - minY};
+    const auto* rendered = texts_->Get(text->text, pixelSize, TextStyle::Bold, text->wrap ? Pixels(box.w) : 0,
+                                       AlignX(text->alignment));
+    if (!rendered) return;
+    SDL_FRect placed =
+        TextRasterizer::Place(*rendered, box, AlignX(text->alignment), AlignY(text->alignment));
+    Color tint = text->color;
+    tint.a *= item.alpha;
+    auto quad = RectCorners(placed.x, placed.y, placed.w, placed.h);
+    device_.DrawTexturedQuad(rendered->texture, quad.data(), {}, tint);
+}
+
+void SceneRenderer::DrawLine(const Item& item) {
+    auto* line = static_cast<LineGraphic*>(item.component);
+    if (line->points.size() < 2) return;
+    const Camera* camera = CameraFor(item);
+    const Transform& t = line->transform();
+    std::vector<glm::vec2> points;
+    points.reserve(line->points.size() + 1);
+    for (const glm::vec2& p : line->points)
+        points.push_back(ToDevice(camera, t.TransformPoint({p, 0.0f})));
+    if (line->closed) points.push_back(points.front());
+    glm::vec2 unit =
+        ToDevice(camera, t.TransformPoint({1, 0, 0})) - ToDevice(camera, t.TransformPoint({0, 0, 0}));
+    Color tint = line->color;
+    tint.a *= item.alpha;
+    device_.DrawThickLine(points, std::max(1.0f, line->width * glm::length(unit)), tint, LineJoin::Round);
+}
+
+void SceneRenderer::DrawParticles(const Item& item) {
+    auto* emitter = static_cast<ParticleEmitter*>(item.component);
+    const Camera* camera = CameraFor(item);
+    float perPixel = camera->worldUnitsPerPixel();
+    for (const Particle& p : emitter->particles()) {
+        Color tint = p.color;
+        tint.a *= item.alpha;
+        if (tint.a <= 0.0f) continue;
+        glm::vec2 centre = ToDevice(camera, p.position);
+        float size = p.size / perPixel;
+        if (emitter->sprite.Empty()) {
+            device_.DrawCircle(centre, size * 0.5f, tint);
+            continue;
+        }
+        SDL_Texture* tex = sprites_->Get(emitter->sprite.path, RasterPixels(size), RasterPixels(size));
+        if (!tex) continue;
+        auto quad = RectCorners(centre.x - size * 0.5f, centre.y - size * 0.5f, size, size);
+        device_.DrawTexturedQuad(tex, quad.data(), {}, tint);
+    }
+}
+
+} // namespace platform

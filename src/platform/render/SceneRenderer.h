@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Engine.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+struct SDL_Texture;
+
+namespace platform {
+
+class Camera;
+class Canvas;
+class Component;
+class RenderDevice;
+class SceneObject;
+class SpriteCache;
+class TextRasterizer;
+
+// Draws every visible sprite, image, text, line, particle and painter surface of the loaded
+// stages in phase 8: back to front by distance from the camera and, inside a canvas, in
+// hierarchy order (a later sibling over an earlier one). Canvas-group alpha multiplies down
+// the tree; inactive objects and disabled components draw nothing.
+class SceneRenderer : public EngineSystem {
+public:
+    explicit SceneRenderer(RenderDevice& device);
+    ~SceneRenderer() override;
+
+    void Render() override;
+    // Draws the current state of the stages now (screenshots of a headless run use it).
+    void DrawNow();
+    // Headless runs with nobody watching draw only when asked (DrawNow); a window draws every frame.
+    bool drawEveryFrame = true;
+
+    Color background{0.55f, 0.78f, 0.93f, 1.0f};
+    static SceneRenderer* current();
+    RenderDevice& device() { return device_; }
+    SpriteCache& sprites() { return *sprites_; }
+    TextRasterizer& texts() { return *texts_; }
+    // How many items the last frame drew (tests and stats).
+    size_t drawnLastFrame() const { return items_.size(); }
+
+private:
+    enum class Kind : uint8_t { Sprite, Image, Text, Line, Particles, Painter };
+    struct Item {
+        float depth;  // distance in front of the camera: larger is drawn first
+        int order;    // sorting order, then
+        uint32_t seq; // hierarchy order
+        Kind kind;
+        float alpha; // canvas-group alpha above it
+        Component* component;
+        Canvas* canvas; // the root canvas of interface items
+    };
+
+    void Collect(SceneObject& object, Canvas* canvas, float alpha, const Camera* camera, uint32_t& seq);
+    void Draw(const Item& item);
+    void DrawSprite(const Item& item);
+    void DrawImage(const Item& item);
+    void DrawText(const Item& item);
+    void DrawLine(const Item& item);
+    void DrawParticles(const Item& item);
+    const Camera* CameraFor(const Item& item) const;
+    glm::vec2 ToDevice(const Camera* camera, const glm::vec3& world) const;
+
+    RenderDevice& device_;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<TextRasterizer> texts_;
+    std::vector<Item> items_;
+    SDL_Texture* white_ = nullptr;
+    const Camera* mainCamera_ = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,108 @@
+#include "Harness.h"
+
+#include "platform/AutomationTargets.h"
+#include "platform/Input.h"
+#include "platform/SceneObject.h"
+#include "platform/Stages.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Screen.h"
+
+#include <cstdlib>
+
+using namespace platform;
+
+namespace {
+
+// Renders the fixture stage that holds every kind of drawable, headless at 1280x720, and
+// checks colours at chosen pixels (top-left origin, as the picture reads).
+class SceneRendererTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        Screen::SetSize(1280, 720);
+        std::string error;
+        device = RenderDevice::CreateHeadless(1280, 720, error);
+        ASSERT_TRUE(device) << error;
+        Engine::Get().AddSystem(std::make_unique<EventSystem>());
+        renderer = Engine::Get().AddSystem(std::make_unique<SceneRenderer>(*device));
+        ASSERT_TRUE(Stages::Load("RenderFixture"));
+        Step(2);
+    }
+    void TearDown() override {
+        Engine::Get().Reset(); // the renderer goes before its device
+        device.reset();
+        Screen::SetSize(1920, 1080);
+        EngineTest::TearDown();
+    }
+    void Tap(const char* path) {
+        std::optional<glm::vec2> at = ScreenCentreOf(*SceneObject::FindPath(path));
+        ASSERT_TRUE(at);
+        Input::SetPointerPosition(*at);
+        Input::SetPointerPressed(true);
+        Step();
+        Input::SetPointerPressed(false);
+        Step();
+    }
+    // The colour at (x, y) is within 12 of (r, g, b) on every channel.
+    void ExpectPixel(int x, int y, int r, int g, int b, const char* what) {
+        RgbaImage image = device->ReadPixels();
+        const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+        EXPECT_NEAR(p[0], r, 12) << what;
+        EXPECT_NEAR(p[1], g, 12) << what;
+        EXPECT_NEAR(p[2], b, 12) << what;
+    }
+    std::unique_ptr<RenderDevice> device;
+    SceneRenderer* renderer = nullptr;
+};
+
+TEST_F(SceneRendererTest, EveryDrawableInItsPlace) {
+    Tap("Canvas/Painting");
+    struct Case {
+        int x, y, r, g, b;
+        const char* what;
+    } cases[] = {
+        {140, 240, 255, 0, 0, "a world sprite tinted red"},
+        {200, 120, 0, 0, 255, "the interface draws over a farther sprite"},
+        {300, 180, 0, 128, 128, "a nearer (half-transparent green) sprite draws over the interface"},
+        {520, 150, 0, 0, 255, "the filled half of the image"},
+        {700, 150, 140, 199, 237, "the empty half shows the background"},
+        {640, 426, 255, 0, 255, "the line"},
+        {306, 560, 255, 128, 0, "the flood fill inside the painted circle"},
+        {150, 445, 255, 255, 255, "the painting outside the circle stays white"},
+        {900, 600, 70, 99, 118, "black at half alpha through the canvas group"},
+        {1085, 575, 255, 255, 0, "the particles"},
+    };
+    for (const Case& c : cases)
+        ExpectPixel(c.x, c.y, c.r, c.g, c.b, c.what);
+    // The text: dark pixels inside its box, none just outside it.
+    RgbaImage image = device->ReadPixels();
+    int dark = 0;
+    for (int y = 290; y < 350; ++y)
+        for (int x = 560; x < 720; ++x)
+            dark += image.pixels[(static_cast<size_t>(y) * image.width + x) * 4] < 60 ? 1 : 0;
+    EXPECT_GT(dark, 300) << "the text is drawn";
+}
+
+TEST_F(SceneRendererTest, InactiveObjectsAndDisabledComponentsDrawNothing) {
+    size_t before = renderer->drawnLastFrame();
+    SceneObject::FindPath("FarSprite")->SetActive(false);
+    SceneObject::FindPath("Canvas/Line")->components().front()->SetEnabled(false);
+    Step();
+    EXPECT_EQ(renderer->drawnLastFrame(), before - 2);
+    ExpectPixel(140, 240, 140, 199, 237, "the sprite is gone");
+    ExpectPixel(640, 426, 140, 199, 237, "the line is gone");
+}
+
+TEST_F(SceneRendererTest, AMissingSpriteIsLoggedOnceAndSkipped) {
+    SceneObject* o = SceneObject::Create("Ghost");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite.path = "no_such_file.svg";
+    Step(3);
+    EXPECT_EQ(LogCount("no_such_file.svg"), 1);
+}
+
+} // namespace

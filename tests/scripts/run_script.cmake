@@ -1,0 +1,41 @@
+# Runs one scripted play headless. Lines of the script starting with "# args:" add command-line
+# arguments; "# repeat: N" runs it N times with the same preferences; "# expect-pref: KEY VALUE"
+# checks the saved store afterwards.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+file(STRINGS ${SCRIPT} lines)
+set(extra)
+set(repeat 1)
+set(prefs_checks)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^# args: (.*)$")
+    separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
+    list(APPEND extra ${more})
+  elseif(line MATCHES "^# repeat: ([0-9]+)$")
+    set(repeat ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^# expect-pref: ([^ ]+) (-?[0-9]+)$")
+    list(APPEND prefs_checks "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
+  endif()
+endforeach()
+foreach(run RANGE 1 ${repeat})
+  execute_process(
+    COMMAND ${EXE} --headless --seed 1 --script ${SCRIPT} --prefs ${WORKDIR}/prefs.json
+            --log ${WORKDIR}/log${run}.txt --assets ${FIXTURES} ${extra}
+    WORKING_DIRECTORY ${WORKDIR}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "run ${run} of ${SCRIPT} failed (exit ${status}); log: ${WORKDIR}/log${run}.txt")
+  endif()
+endforeach()
+if(prefs_checks)
+  file(READ ${WORKDIR}/prefs.json stored)
+  foreach(check IN LISTS prefs_checks)
+    string(REPLACE "=" ";" pair "${check}")
+    list(GET pair 0 key)
+    list(GET pair 1 value)
+    string(JSON got ERROR_VARIABLE err GET "${stored}" "${key}")
+    if(err OR NOT got EQUAL value)
+      message(FATAL_ERROR "${SCRIPT}: expected ${key} = ${value} in the saved preferences, got '${got}' ${err}")
+    endif()
+  endforeach()
+endif()
