@@ -1,0 +1,28 @@
+#include "shell/AnimEvents.h"
+
+#include "platform/Stages.h"
+#include "platform/TypeBuilder.h"
+#include "shell/SoundManager.h"
+
+namespace game {
+
+REGISTER_TYPE(AnimEvents) {
+    type.Base<platform::Component>()
+        .Method("LoadScene", &AnimEvents::LoadScene)
+        .Method("PlaySound", &AnimEvents::PlaySound)
+        .Method("StopSound", &AnimEvents::StopSound);
+}
+
+void AnimEvents::LoadScene() {
+    platform::Stages::Load("LoadingScene");
+}
+
+void AnimEvents::PlaySound(AudioName name) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->Play_SoundFX(name);
+}
+
+void AnimEvents::StopSound(AudioName name) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->Stop_Audio(name);
+}
+
+} // namespace game

@@ -1,0 +1,43 @@
+#include "shell/GameController.h"
+
+#include "platform/Input.h"
+#include "platform/Preferences.h"
+#include "platform/SceneObject.h"
+#include "platform/TypeBuilder.h"
+#include "shell/StageSearch.h"
+
+namespace game {
+
+REGISTER_TYPE(GameController) {
+    type.Base<platform::Component>()
+        .Field("sceneSelected", &GameController::sceneSelected)
+        .Field("episodeSelected", &GameController::episodeSelected);
+}
+
+GameController* GameController::Instance() {
+    if (!instance) instance = FindFirstInStages<GameController>();
+    return instance.Get();
+}
+
+void GameController::OnCreate() {
+    if (!instance)
+        instance = this;
+    else if (instance.Get() != this)
+        platform::SceneObject::Destroy(&sceneObject());
+    // The whole game answers one pointer.
+    if (platform::Input::multiTouchEnabled()) platform::Input::SetMultiTouchEnabled(false);
+}
+
+void GameController::OnStart() {
+    // Made persistent here rather than on creation: moving a root out of its stage while the
+    // stage's roots are being activated would skip the root after it. Nothing can load another
+    // stage between the two hooks.
+    if (instance.Get() == this) platform::SceneObject::MakePersistent(&sceneObject());
+}
+
+void GameController::OnPause(bool paused) {
+    // A phone may end a backgrounded game without notice: keep the counters written so far.
+    if (paused) platform::Preferences::Save();
+}
+
+} // namespace game

@@ -1,0 +1,105 @@
+#include "shell/MenuManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Stages.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/EventSystem.h"
+#include "shell/AdsHooks.h"
+#include "shell/AudioName.h"
+#include "shell/GlobalVariables.h"
+#include "shell/SoundManager.h"
+#include "shell/Timer.h"
+
+// Stage changes and the small actions of authored buttons.
+
+namespace game {
+
+using platform::SceneObject;
+
+void MenuManager::LoadAdequateScene(const std::string& nameOfScene) {
+    GlobalVariables::sceneToLoad = nameOfScene;
+    // The end of "TransitionShow" calls AnimEvents.LoadScene, which opens the loading stage.
+    if (auto* animator = TransitionAnimator()) animator->Play("TransitionShow");
+    // An interstitial follows only a direct press of the next or home button.
+    SceneObject* pressed = platform::EventSystem::currentSelected();
+    const std::string pressedName = pressed ? pressed->name : std::string();
+    if (pressedName == "ButtonNext")
+        Timer::Schedule(this, 0.2f, [this] { ActionInterstitialNext(); });
+    else if (pressedName == "ButtonHome")
+        Timer::Schedule(this, 0.2f, [this] { ActionInterstitialHome(); });
+}
+
+void MenuManager::ChooseBaby(const std::string& name) {
+    GlobalVariables::selectedCharacter = name;
+    const std::string wanted = GlobalVariables::sceneToLoad;
+    LoadAdequateScene(wanted);
+}
+
+void MenuManager::ButtonHome() {
+    GlobalVariables::selectedCharacter = "";
+    if (platform::Button* yes = ButtonAt("PopUps/PopUpDialog/AnimationHolder/Body/ButtonsHolder/ButtonYes")) {
+        yes->onClick.RemoveAllListeners();
+        platform::Ref<MenuManager> self(this);
+        yes->onClick.AddListener(this, "LoadAdequateScene", [self] {
+            if (self) self->LoadAdequateScene("MainScene");
+        });
+    }
+    ShowPopUpDialog("Home", "Are you sure you want to go back?");
+}
+
+void MenuManager::LoadScene(const std::string& levelName) {
+    if (levelName.empty()) {
+        platform::Log::Error("Can't load scene: Level name to set");
+        return;
+    }
+    std::string error;
+    if (!platform::Stages::Load(levelName, &error)) platform::Log::Error("Can't load scene: " + error);
+}
+
+void MenuManager::LoadSceneAsync(const std::string& levelName) {
+    if (levelName.empty()) {
+        platform::Log::Error("Can't load scene: Level name to set");
+        return;
+    }
+    // Built here rather than through Stages::LoadAsync so that the loader's message is at hand.
+    try {
+        platform::Engine& engine = platform::Engine::Get();
+        auto op = std::make_shared<platform::AsyncLoad>();
+        op->stageName = levelName;
+        std::unique_ptr<platform::Stage> stage = platform::Stages::Build(levelName);
+        op->progress = 0.9f;
+        engine.QueueStage(std::move(stage), op, engine.frameCount() + 1);
+    } catch (const platform::LoadError& e) {
+        platform::Log::Error(std::string("Can't load scene: ") + e.what());
+    }
+}
+
+void MenuManager::ButtonClickSound() {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->Play_SoundFX(AudioName::ButtonClick);
+}
+
+void MenuManager::OpenURL(const std::string& url) {
+    platform::Device::OpenURL(url);
+}
+
+void MenuManager::OpenPrivacyPolicyLink() {
+    if (AdsHooks::Exists()) platform::Device::OpenURL(AdsHooks::PrivacyPolicyLink());
+}
+
+void MenuManager::ShowVideoReward() {
+    AdsHooks::ShowVideoReward();
+}
+
+void MenuManager::ActionInterstitialHome() {
+    AdsHooks::ShowInterstitial();
+}
+
+void MenuManager::ActionInterstitialNext() {
+    AdsHooks::ShowInterstitial();
+}
+
+} // namespace game
