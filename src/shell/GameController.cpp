@@ -24,15 +24,9 @@ void GameController::OnCreate() {
         instance = this;
     else if (instance.Get() != this)
         platform::SceneObject::Destroy(&sceneObject());
+    if (instance.Get() == this) platform::SceneObject::MakePersistent(&sceneObject());
     // The whole game answers one pointer.
     if (platform::Input::multiTouchEnabled()) platform::Input::SetMultiTouchEnabled(false);
-}
-
-void GameController::OnStart() {
-    // Made persistent here rather than on creation: moving a root out of its stage while the
-    // stage's roots are being activated would skip the root after it. Nothing can load another
-    // stage between the two hooks.
-    if (instance.Get() == this) platform::SceneObject::MakePersistent(&sceneObject());
 }
 
 void GameController::OnPause(bool paused) {

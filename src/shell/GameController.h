@@ -25,7 +25,6 @@ public:
     int episodeSelected = 0;
 
     void OnCreate() override;
-    void OnStart() override;
     void OnPause(bool paused) override;
 };
 

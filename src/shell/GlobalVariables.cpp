@@ -14,11 +14,7 @@ REGISTER_TYPE(GlobalVariables) {
 void GlobalVariables::OnCreate() {
     platform::Input::SetMultiTouchEnabled(false);
     applicationID = platform::Device::packageIdentifier();
-}
-
-void GlobalVariables::OnStart() {
-    // Every copy is kept: the state is static, so a second one changes nothing. (Not on creation:
-    // moving a root out of its stage while the roots are being activated skips the next root.)
+    // Every copy is kept: the state is static, so a second one changes nothing.
     platform::SceneObject::MakePersistent(&sceneObject());
 }
 

@@ -17,7 +17,6 @@ public:
     static inline std::string selectedCharacter;
 
     void OnCreate() override;
-    void OnStart() override;
 };
 
 } // namespace game
