@@ -1,4 +1,5 @@
 #include "platform/PaintSurface.h"
+#include "support/Ink.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,22 +22,8 @@ constexpr int kSeedX = 6; // in the background, the largest region of the pictur
 constexpr int kSeedY = 6;
 constexpr Rgba8 kFillColor{230, 40, 60, 255};
 
-// Dark ink laid where inside(x, y) holds, anti-aliased by 4 x 4 supersampling.
 void Ink(PaintSurface& s, const std::function<bool(float, float)>& inside) {
-    for (int y = 0; y < s.Height(); ++y) {
-        for (int x = 0; x < s.Width(); ++x) {
-            int hits = 0;
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i)
-                    hits += inside(x + (i + 0.5f) / 4, y + (j + 0.5f) / 4);
-            if (hits == 0) continue;
-            const Rgba8 p = s.GetPixel(x, y);
-            const auto mix = [hits](int d, int c) {
-                return std::uint8_t((d * (16 - hits) + c * hits + 8) / 16);
-            };
-            s.SetPixel(x, y, {mix(p.r, 30), mix(p.g, 20), mix(p.b, 20), 255});
-        }
-    }
+    testing_support::Ink(s, inside, {30, 20, 20, 255});
 }
 
 void InkRing(PaintSurface& s, float cx, float cy, float r, float thick) {

@@ -1,4 +1,5 @@
 #include "platform/PaintSurface.h"
+#include "support/Ink.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +32,8 @@ bool Near(Rgba8 p, Rgba8 q, int tolerance) {
            std::abs(p.b - q.b) <= tolerance && std::abs(p.a - q.a) <= tolerance;
 }
 
-// Lays ink where inside(x, y) holds, anti-aliased by 4 x 4 supersampling, as an SVG outline looks.
 void Ink(PaintSurface& s, const std::function<bool(float, float)>& inside, Rgba8 ink = kInk) {
-    for (int y = 0; y < s.Height(); ++y) {
-        for (int x = 0; x < s.Width(); ++x) {
-            int hits = 0;
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i)
-                    hits += inside(x + (i + 0.5f) / 4, y + (j + 0.5f) / 4);
-            if (hits == 0) continue;
-            const Rgba8 p = s.GetPixel(x, y);
-            const auto mix = [hits](int d, int c) {
-                return std::uint8_t((d * (16 - hits) + c * hits + 8) / 16);
-            };
-            s.SetPixel(x, y, {mix(p.r, ink.r), mix(p.g, ink.g), mix(p.b, ink.b), 255});
-        }
-    }
+    testing_support::Ink(s, inside, ink);
 }
 
 float SegmentDistance(float px, float py, float ax, float ay, float bx, float by) {
