@@ -1,5 +1,5 @@
 # Runs one scripted play headless. Lines of the script starting with "# args:" add command-line
-# arguments; "# repeat: N" runs it N times with the same preferences; "# expect-pref: KEY VALUE"
+# arguments; "# windowed" leaves out --headless; "# repeat: N" runs it N times with the same preferences; "# expect-pref: KEY VALUE"
 # checks the saved store afterwards.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
@@ -7,10 +7,13 @@ file(STRINGS ${SCRIPT} lines)
 set(extra)
 set(repeat 1)
 set(prefs_checks)
+set(mode --headless)
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
     list(APPEND extra ${more})
+  elseif(line MATCHES "^# windowed$")
+    set(mode)
   elseif(line MATCHES "^# repeat: ([0-9]+)$")
     set(repeat ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# expect-pref: ([^ ]+) (-?[0-9]+)$")
@@ -19,7 +22,7 @@ foreach(line IN LISTS lines)
 endforeach()
 foreach(run RANGE 1 ${repeat})
   execute_process(
-    COMMAND ${EXE} --headless --seed 1 --script ${SCRIPT} --prefs ${WORKDIR}/prefs.json
+    COMMAND ${EXE} ${mode} --seed 1 --script ${SCRIPT} --prefs ${WORKDIR}/prefs.json
             --log ${WORKDIR}/log${run}.txt --assets ${FIXTURES} ${extra}
     WORKING_DIRECTORY ${WORKDIR}
     RESULT_VARIABLE status)
