@@ -104,7 +104,7 @@ void ApplyTransform(SceneObject& object, const json& j, const std::string& key, 
     }
     auto kind = TransformKinds().find(key);
     if (kind == TransformKinds().end()) ctx.Fail(fmt::format("\"{}\" transforms are not available", key));
-    if (typeid(object.transform()) == typeid(Transform)) object.ReplaceTransform(kind->second.make());
+    if (object.transform().IsPlain()) object.ReplaceTransform(kind->second.make());
     kind->second.read(object.transform(), j, ctx);
 }
 

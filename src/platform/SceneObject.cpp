@@ -286,7 +286,7 @@ std::unique_ptr<SceneObject> CloneTree(const SceneObject& src, RefRemap& remap,
     copy->SetActiveSilently(src.activeSelf());
     const TypeRegistry& registry = TypeRegistry::Instance();
     if (const TypeInfo* tt = registry.OfObject(src.transform());
-        tt && tt->create && typeid(src.transform()) != typeid(Transform)) {
+        tt && tt->create && !src.transform().IsPlain()) {
         copy->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(tt->create())));
     }
     copy->transform().CopyFrom(src.transform());

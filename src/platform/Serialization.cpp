@@ -124,7 +124,7 @@ Object* PickTarget(SceneObject& target, std::type_index wanted, const std::strin
     if (!type) ctx.FailAt(pointer, fmt::format("unknown component type \"{}\"", componentName));
     if (want && !type->IsA(*want))
         ctx.FailAt(pointer, fmt::format("a {} is not a {}", type->name, want->name));
-    if (typeid(target.transform()) != typeid(Transform)) {
+    if (!target.transform().IsPlain()) {
         const TypeInfo* tt = registry.OfObject(target.transform());
         if (tt && tt->IsA(*type)) return &target.transform();
     }

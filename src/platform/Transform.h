@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
+#include <typeinfo>
 
 namespace platform {
 
@@ -18,6 +19,8 @@ public:
     explicit Transform(SceneObject* owner = nullptr) : owner_(owner) {}
 
     SceneObject* sceneObject() const { return owner_; }
+    // True for a plain transform, false for a subclass (a UiRect).
+    bool IsPlain() const { return typeid(*this) == typeid(Transform); }
     void SetOwner(SceneObject* owner) { owner_ = owner; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
