@@ -1,0 +1,62 @@
+#include "platform/Assets.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Stages.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/EventSystem.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+const char* const kStages[] = {"Intro", "Splash", "MainScene", "LoadingScene", "ChooseBaby"};
+
+void Prepare() {
+    Log::SetStderr(false);
+    Engine& engine = Engine::Get();
+    engine.Reset();
+    Assets::SetRoots({FAIRYTALE_ASSETS_DIR});
+    AudioSystem::Install(true);
+    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    engine.AddSystem(std::make_unique<EventSystem>());
+    engine.AddSystem(std::make_unique<AnimationSystem>());
+}
+
+// Building a stage from its file, with the templates it uses already parsed once (the cache
+// holds them for the whole run, as in the game).
+void BM_StageLoad(benchmark::State& state) {
+    Prepare();
+    const char* name = kStages[state.range(0)];
+    state.SetLabel(name);
+    Resources::Clear();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Stages::Build(name));
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_StageLoad)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The engine and game logic of one frame of a stage (no drawing).
+void BM_StageLogicFrame(benchmark::State& state) {
+    Prepare();
+    const char* name = kStages[state.range(0)];
+    state.SetLabel(name);
+    Engine& engine = Engine::Get();
+    if (!Stages::Load(name)) {
+        state.SkipWithError("the stage did not load");
+        return;
+    }
+    engine.SwitchStageNow();
+    for (int i = 0; i < 30; ++i)
+        engine.StepFrame(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.StepFrame(1.0f / 60.0f);
+    engine.Reset();
+}
+BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+} // namespace
