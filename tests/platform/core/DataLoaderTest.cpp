@@ -23,8 +23,16 @@ public:
     std::string title;
 };
 
+// A record: a plain struct read field by field, references included.
+struct Swatch {
+    std::string label;
+    Color color;
+    Ref<SceneObject> owner;
+};
+
 class PaletteUser : public Component {
 public:
+    std::vector<Swatch> swatches;
     std::shared_ptr<Palette> palette;
     Sprite icon;
     glm::vec2 size{0.0f};
@@ -33,8 +41,12 @@ public:
 REGISTER_TYPE(Palette) {
     type.Base<DataAsset>().Field("colors", &Palette::colors).Field("title", &Palette::title);
 }
+REGISTER_TYPE(Swatch) {
+    type.Field("label", &Swatch::label).Field("color", &Swatch::color).Field("owner", &Swatch::owner);
+}
 REGISTER_TYPE(PaletteUser) {
     type.Base<Component>()
+        .Field("swatches", &PaletteUser::swatches)
         .Field("palette", &PaletteUser::palette)
         .Field("icon", &PaletteUser::icon)
         .Field("size", &PaletteUser::size);
@@ -61,6 +73,10 @@ TEST_F(DataLoaderTest, StageWithEveryReferenceForm) {
     EXPECT_EQ(user->palette->colors.at(1), (Color{1, 0, 0, 1}));
     EXPECT_EQ(user->icon.path, "buttons.svg#icon_home");
     EXPECT_EQ(user->size, glm::vec2(2, 3));
+    ASSERT_EQ(user->swatches.size(), 2u);
+    EXPECT_EQ(user->swatches[1].label, "sky");
+    EXPECT_EQ(user->swatches[1].color, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(user->swatches[1].owner.Get(), SceneObject::FindPath("B"));
     EXPECT_FALSE(SceneObject::FindPath("B/Deep", true)->activeSelf());
     EXPECT_EQ(SceneObject::FindPath("B")->tag, "Player");
     EXPECT_FLOAT_EQ(SceneObject::FindPath("B")->transform().position().y, 2.0f);

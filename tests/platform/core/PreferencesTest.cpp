@@ -64,6 +64,15 @@ TEST_F(PreferencesTest, CorruptStoresAreKeptAsideAndReported) {
     }
 }
 
+TEST_F(PreferencesTest, AnUnreadableStoreIsKeptAsideToo) {
+    fs::create_directories(file); // a folder where the file should be cannot be read
+    Preferences::Open(file);
+    EXPECT_TRUE(LogContains("cannot be read; kept aside as " + file + ".corrupt"));
+    EXPECT_TRUE(fs::is_directory(file + ".corrupt"));
+    Preferences::SetInt("SoundOn", 1);
+    EXPECT_TRUE(Preferences::Save()) << "the game goes on with an empty store it can save";
+}
+
 TEST_F(PreferencesTest, AFailedSaveLeavesTheOldStoreWhole) {
     Preferences::Open(file);
     Preferences::SetInt("MusicOn", 1);
