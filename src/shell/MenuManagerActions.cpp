@@ -1,6 +1,5 @@
 #include "shell/MenuManager.h"
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Stages.h"
@@ -65,17 +64,8 @@ void MenuManager::LoadSceneAsync(const std::string& levelName) {
         platform::Log::Error("Can't load scene: Level name to set");
         return;
     }
-    // Built here rather than through Stages::LoadAsync so that the loader's message is at hand.
-    try {
-        platform::Engine& engine = platform::Engine::Get();
-        auto op = std::make_shared<platform::AsyncLoad>();
-        op->stageName = levelName;
-        std::unique_ptr<platform::Stage> stage = platform::Stages::Build(levelName);
-        op->progress = 0.9f;
-        engine.QueueStage(std::move(stage), op, engine.frameCount() + 1);
-    } catch (const platform::LoadError& e) {
-        platform::Log::Error(std::string("Can't load scene: ") + e.what());
-    }
+    std::shared_ptr<platform::AsyncLoad> load = platform::Stages::LoadAsync(levelName);
+    if (load->failed) platform::Log::Error("Can't load scene: " + load->error);
 }
 
 void MenuManager::ButtonClickSound() {

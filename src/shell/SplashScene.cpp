@@ -5,6 +5,8 @@
 #include "platform/TypeBuilder.h"
 #include "shell/AdsHooks.h"
 
+#include <cstdint>
+
 namespace game {
 
 REGISTER_TYPE(SplashScene) {
@@ -14,8 +16,11 @@ REGISTER_TYPE(SplashScene) {
 void SplashScene::OnStart() {
     sceneToLoad = "MainScene";
     using platform::Preferences;
+    // 32-bit wrap-around: a stored counter at the maximum (a doctored store) must not overflow.
     appStartedNumber =
-        Preferences::HasKey("appStartedNumber") ? Preferences::GetInt("appStartedNumber") + 1 : 1;
+        Preferences::HasKey("appStartedNumber")
+            ? static_cast<int>(static_cast<uint32_t>(Preferences::GetInt("appStartedNumber")) + 1u)
+            : 1;
     // Saved with the rest of the store when the game is paused.
     Preferences::SetInt("appStartedNumber", appStartedNumber);
     StartSequence("LoadingProgress", LoadingProgress());

@@ -8,6 +8,9 @@
 #include "shell/LoadingScene.h"
 #include "shell/SplashScene.h"
 
+#include <cstdint>
+#include <limits>
+
 using namespace platform;
 using game::GameController;
 using game::GlobalVariables;
@@ -149,6 +152,13 @@ TEST_F(StartupTest, SplashWithoutAdsManagerStillCounts) {
     Step(2);
     EXPECT_EQ(Preferences::GetInt("appStartedNumber"), 42);
     EXPECT_TRUE(adsCalls.empty());
+}
+
+TEST_F(StartupTest, SplashCounterAtTheIntegerMaximumWrapsInsteadOfOverflowing) {
+    Preferences::SetInt("appStartedNumber", std::numeric_limits<int32_t>::max());
+    ASSERT_TRUE(Stages::Load("ShellSplash"));
+    Step(2);
+    EXPECT_EQ(Preferences::GetInt("appStartedNumber"), std::numeric_limits<int32_t>::min());
 }
 
 TEST_F(StartupTest, IntroWaitsThreeSecondsThenAsksForSplash) {
