@@ -2,6 +2,7 @@
 #include "platform/Input.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider.h"
+#include "platform/render/SpriteOutline.h"
 
 namespace physics_test {
 namespace {
@@ -138,7 +139,7 @@ TEST_F(PhysicsTest, SpriteOutlineComesFromTheInstalledSource) {
     EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f}), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({0.02f, 0.02f}), poly);
     EXPECT_TRUE(LogContains("no sprite outline available"));
-    PolygonCollider::SetSpriteOutlineSource(nullptr);
+    InstallSpriteOutlineSource(); // the game's own source, for the tests that follow
 }
 
 class PressTest : public PhysicsTest {
