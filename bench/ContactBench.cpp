@@ -65,8 +65,8 @@ void BM_ContactStep(benchmark::State& state) {
         world->PhysicsStep();
     }
     state.counters["touching"] = static_cast<double>(world->touchingCount());
-    state.counters["treeHeight"] = world->box2d().GetTreeHeight();
-    state.counters["treeQuality"] = world->box2d().GetTreeQuality();
+    state.counters["treeHeight"] = world->broadPhase().GetHeight();
+    state.counters["treeQuality"] = world->broadPhase().GetAreaRatio();
 }
 BENCHMARK(BM_ContactStep)->Arg(500)->Unit(benchmark::kMicrosecond);
 

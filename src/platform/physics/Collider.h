@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-class b2Body;
-
 namespace platform {
 
 class RigidBody;
@@ -62,7 +60,8 @@ private:
     friend class PhysicsWorld;
     void ResolveRigidBody();
 
-    b2Body* body_ = nullptr;
+    bool hasBody_ = false;    // in the broad-phase (possibly with no piece, if all were degenerate)
+    std::vector<int> pieces_; // its shapes: slots in the world's piece pool
     Ref<RigidBody> rigidBody_;
     int worldIndex_ = -1;
     uint32_t syncedVersion_ = 0;

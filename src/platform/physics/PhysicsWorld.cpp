@@ -1,9 +1,9 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/Stage.h"
+#include "platform/physics/PhysicsWorldPiece.h"
 #include "platform/physics/RigidBody.h"
 
-#include <box2d/box2d.h>
 #include <cmath>
 
 namespace platform {
@@ -75,8 +75,7 @@ void TakeInLive(PhysicsWorld& world, Stage& stage) {
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
-    world_->SetContinuousPhysics(false);
+PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<b2DynamicTree>()) {
     currentWorld = this;
     TakeInLive(*this, Engine::Get().currentStage());
     TakeInLive(*this, Engine::Get().persistentStage());
@@ -84,7 +83,8 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0.0f, 0.0
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
-        c->body_ = nullptr;
+        c->hasBody_ = false;
+        c->pieces_.clear();
         c->worldIndex_ = -1;
     }
     if (currentWorld == this) currentWorld = nullptr;
@@ -122,9 +122,22 @@ void PhysicsWorld::RigidBodyChanged(SceneObject& object) {
 }
 
 void PhysicsWorld::DestroyBody(Collider& c) {
-    if (!c.body_) return;
-    world_->DestroyBody(c.body_);
-    c.body_ = nullptr;
+    if (!c.hasBody_) return;
+    FreePieces(c);
+    c.hasBody_ = false;
+}
+
+void PhysicsWorld::FreePieces(Collider& c) {
+    // Candidates naming these slots are dropped at the next step, by their generation.
+    for (int index : c.pieces_) {
+        Piece& piece = pieces_[static_cast<size_t>(index)];
+        tree_->DestroyProxy(piece.proxy);
+        piece.proxy = b2_nullNode;
+        piece.collider = nullptr;
+        ++piece.generation;
+        freePieces_.push_back(index);
+    }
+    c.pieces_.clear();
 }
 
 void PhysicsWorld::SyncBodies() {
@@ -138,57 +151,82 @@ void PhysicsWorld::SyncBody(Collider& c) {
         DestroyBody(c);
         return;
     }
-    bool reshape = !c.body_ || c.ShapeChanged() || c.builtTrigger_ != c.isTrigger;
+    bool reshape = !c.hasBody_ || c.ShapeChanged() || c.builtTrigger_ != c.isTrigger;
     uint32_t version = c.transform().worldVersion();
     if (!reshape && version == c.syncedVersion_) return;
     Pose pose = PoseOf(c.transform());
-    if (!c.body_) {
-        b2BodyDef def;
-        // Static to Box2D, so that it never solves anything: the overlaps are found here (see
-        // PhysicsWorldContacts.cpp), since Box2D only pairs bodies of which one is dynamic.
-        def.type = b2_staticBody;
-        def.position = pose.position;
-        def.angle = pose.angle;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-        c.body_ = world_->CreateBody(&def);
-    } else {
-        c.body_->SetTransform(pose.position, pose.angle);
-    }
-    if (reshape || !SameLinear(pose.toBody, c.syncedLinear_)) RebuildFixtures(c, pose.toBody);
+    b2Transform xf(pose.position, b2Rot(pose.angle));
+    c.hasBody_ = true;
+    if (reshape || !SameLinear(pose.toBody, c.syncedLinear_))
+        RebuildPieces(c, xf, pose.toBody);
+    else
+        MovePieces(c, xf);
     c.syncedVersion_ = version;
     c.movedThisStep_ = true;
 }
 
-void PhysicsWorld::RebuildFixtures(Collider& c, const glm::mat2& toBody) {
-    while (b2Fixture* f = c.body_->GetFixtureList())
-        c.body_->DestroyFixture(f);
+void PhysicsWorld::MovePieces(Collider& c, const b2Transform& xf) {
+    for (int index : c.pieces_) {
+        Piece& piece = pieces_[static_cast<size_t>(index)];
+        b2Vec2 displacement = xf.p - piece.xf.p;
+        piece.xf = xf;
+        piece.shape().ComputeAABB(&piece.box, xf, 0);
+        // Only a piece that left its fat box can have met new neighbours.
+        if (tree_->MoveProxy(piece.proxy, piece.box, displacement)) Queue(index);
+    }
+}
+
+void PhysicsWorld::RebuildPieces(Collider& c, const b2Transform& xf, const glm::mat2& toBody) {
+    FreePieces(c);
     c.builtTrigger_ = c.isTrigger;
     c.syncedLinear_ = toBody;
-    pieces_.clear();
-    c.BuildPieces(toBody, pieces_);
-    b2FixtureDef def;
-    def.isSensor = true; // nothing pushes anything: every shape only reports overlaps
-    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    for (const ColliderPiece& piece : pieces_) {
-        b2CircleShape circle;
-        b2PolygonShape polygon;
-        if (piece.circle) {
-            if (!(piece.radius > 0.0f)) continue;
-            circle.m_p.Set(piece.center.x, piece.center.y);
-            circle.m_radius = piece.radius;
-            def.shape = &circle;
-        } else {
-            if (!ToPolygon(piece, polygon)) continue;
-            def.shape = &polygon;
-        }
-        c.body_->CreateFixture(&def);
+    built_.clear();
+    c.BuildPieces(toBody, built_);
+    for (const ColliderPiece& piece : built_)
+        AddPiece(c, xf, piece);
+}
+
+void PhysicsWorld::AddPiece(Collider& c, const b2Transform& xf, const ColliderPiece& built) {
+    b2CircleShape circle;
+    b2PolygonShape polygon;
+    if (built.circle) {
+        if (!(built.radius > 0.0f)) return;
+        circle.m_p.Set(built.center.x, built.center.y);
+        circle.m_radius = built.radius;
+    } else if (!ToPolygon(built, polygon)) {
+        return;
     }
+    int index;
+    if (freePieces_.empty()) {
+        index = static_cast<int>(pieces_.size());
+        pieces_.emplace_back();
+    } else {
+        index = freePieces_.back();
+        freePieces_.pop_back();
+    }
+    Piece& piece = pieces_[static_cast<size_t>(index)];
+    piece.collider = &c;
+    piece.circle = built.circle;
+    piece.circleShape = circle;
+    piece.polygonShape = polygon;
+    piece.xf = xf;
+    piece.shape().ComputeAABB(&piece.box, xf, 0);
+    piece.proxy = tree_->CreateProxy(piece.box, PieceTag(index));
+    c.pieces_.push_back(index);
+    Queue(index);
+}
+
+void PhysicsWorld::Queue(int index) {
+    // Once is enough, however often it moves before the step (queries sync bodies too).
+    Piece& piece = pieces_[static_cast<size_t>(index)];
+    if (piece.queued) return;
+    piece.queued = true;
+    movedPieces_.push_back(index);
 }
 
 void PhysicsWorld::PhysicsStep() {
     SyncBodies();
-    // With only static bodies this just settles the broad-phase's record of moved shapes.
-    world_->Step(Engine::Get().fixedDeltaTime(), 0, 0);
+    UpdateCandidates();
     CollectTouching();
     MergeTouching();
     DeliverEvents();

@@ -8,17 +8,20 @@
 #include <memory>
 #include <vector>
 
-class b2World;
-class b2Fixture;
+class b2DynamicTree;
+struct b2Transform;
 
 namespace platform {
 
-// The one 2D physics world (Box2D, no gravity) as an engine system.
+// The one 2D physics world (no gravity) as an engine system, built on Box2D's shapes, overlap
+// tests and AABB tree.
 //
-// Every collider is a Box2D body placed at its transform; nothing is ever moved by forces.
-// At each fixed step (PhysicsStep, after every OnFixedStep) bodies whose transform changed are
-// moved and shapes whose world scale or fields changed are rebuilt; every moved collider is then
-// tested against the shapes the broad-phase finds near it (pairs where neither moved keep their
+// Every collider is a body placed at its transform; nothing is ever moved by forces. Each convex
+// piece of its shape has a proxy in the broad-phase tree, with a fattened box. At each fixed step
+// (PhysicsStep, after every OnFixedStep) bodies whose transform changed are moved and shapes whose
+// world scale or fields changed are rebuilt. The world keeps the pairs of pieces whose fat boxes
+// overlap (candidates) and looks for new ones only around pieces that left their fat box; every
+// candidate with a moved side is then tested exactly (pairs where neither moved keep their
 // state), and afterwards contact hooks are delivered for every pair of touching
 // colliders of which at least one is a trigger (two colliders of the same object never touch):
 //   - OnContactEnd for pairs that stopped touching, then OnContactBegin for new pairs, then
@@ -62,8 +65,8 @@ public:
     bool IsTouching(const Collider& a, const Collider& b) const;
     size_t touchingCount() const { return touching_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
-    // The Box2D world itself, for diagnostics (tree height, proxy count).
-    const b2World& box2d() const { return *world_; }
+    // The broad-phase tree (one proxy per convex piece), for diagnostics: height, area ratio.
+    const b2DynamicTree& broadPhase() const { return *tree_; }
     // Screen pixels to world units through the main camera (or the default camera without one).
     static glm::vec2 ScreenToWorld(glm::vec2 screen);
     // Whether a contact between the two is reported: one is a trigger, and they sit on different objects.
@@ -91,20 +94,36 @@ private:
         Ref<Collider> a, b;
     };
 
+    struct Piece; // one convex shape with its proxy (PhysicsWorldPiece.h)
+    class CandidateQuery;
+    class PointQuery;
+    // Two pieces (slots, a < b) whose fat boxes overlap and that may report a contact.
+    struct Candidate {
+        int a, b;
+        uint32_t generationA, generationB;
+    };
+
     void SyncBody(Collider& c);
-    void RebuildFixtures(Collider& c, const glm::mat2& toBody);
+    void RebuildPieces(Collider& c, const b2Transform& xf, const glm::mat2& toBody);
+    void AddPiece(Collider& c, const b2Transform& xf, const ColliderPiece& piece);
+    void MovePieces(Collider& c, const b2Transform& xf);
+    void FreePieces(Collider& c);
+    void Queue(int piece);
     void DestroyBody(Collider& c);
+    void UpdateCandidates();
     void CollectTouching();
-    void FindOverlaps(Collider& c);
     void MergeTouching();
     void DeliverEvents();
     static void Deliver(Hook hook, const Ref<Collider>& self, const Ref<Collider>& other);
 
-    std::unique_ptr<b2World> world_;
+    std::unique_ptr<b2DynamicTree> tree_;
     std::vector<Collider*> colliders_;
-    std::vector<ColliderPiece> pieces_;
+    std::vector<Piece> pieces_;
+    std::vector<int> freePieces_;
+    std::vector<int> movedPieces_; // re-inserted in the tree (or new) since the last step
+    std::vector<Candidate> candidates_, newCandidates_, mergedCandidates_;
+    std::vector<ColliderPiece> built_;
     std::vector<RawTouch> scratch_;
-    std::vector<Collider*> found_;
     std::vector<Touch> touching_, next_;
     std::vector<Event> events_;
     std::vector<Collider*> pointQuery_;

@@ -1,57 +1,86 @@
 // PhysicsWorld: turning the world's contacts into begin, stay and end hooks.
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/physics/PhysicsWorldPiece.h"
+
 #include <algorithm>
-#include <box2d/box2d.h>
+#include <iterator>
 
 namespace platform {
 
 namespace {
 
-Collider* FromFixture(b2Fixture* f) {
-    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
+// Shapes this close already count as overlapping for Box2D; a box gap below it (with room for
+// rounding) may still be an overlap, so only pairs further apart are skipped without the exact test.
+constexpr float kBoxGap = b2_linearSlop;
 
 template <class A, class B> bool KeyLess(const A& a, const B& b) {
     return a.keyA != b.keyA ? a.keyA < b.keyA : a.keyB < b.keyB;
 }
 
-// Collects the colliders whose shapes overlap one piece of a moved collider.
-class OverlapQuery : public b2QueryCallback {
+template <class C> bool PieceLess(const C& x, const C& y) {
+    return x.a != y.a ? x.a < y.a : x.b < y.b;
+}
+
+bool BoxesNear(const b2AABB& a, const b2AABB& b) {
+    return a.lowerBound.x - kBoxGap <= b.upperBound.x && b.lowerBound.x - kBoxGap <= a.upperBound.x &&
+           a.lowerBound.y - kBoxGap <= b.upperBound.y && b.lowerBound.y - kBoxGap <= a.upperBound.y;
+}
+
+// The exact test of a moved piece against another, in that order (the order Box2D's distance
+// routine was always given for a moved collider).
+template <class P> bool Overlap(const P& moved, const P& other) {
+    return b2TestOverlap(&moved.shape(), 0, &other.shape(), 0, moved.xf, other.xf);
+}
+
+} // namespace
+
+// Gathers the pieces whose fat boxes overlap one piece's fat box and that may report with it.
+class PhysicsWorld::CandidateQuery {
 public:
-    OverlapQuery(Collider& self, b2Fixture& piece, std::vector<Collider*>& found)
-        : self_(self), piece_(piece), found_(found) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-        Collider* other = FromFixture(fixture);
-        if (!other || other == &self_ || !PhysicsWorld::MayTouch(self_, *other)) return true;
-        if (b2TestOverlap(piece_.GetShape(), 0, fixture->GetShape(), 0, piece_.GetBody()->GetTransform(),
-                          fixture->GetBody()->GetTransform()))
-            found_.push_back(other);
+    CandidateQuery(PhysicsWorld& world, int self) : world_(world), self_(self) {}
+    bool QueryCallback(int proxy) {
+        int other = PieceOf(*world_.tree_, proxy);
+        const Piece& a = world_.pieces_[static_cast<size_t>(self_)];
+        const Piece& b = world_.pieces_[static_cast<size_t>(other)];
+        if (other == self_ || !b.collider || !MayTouch(*a.collider, *b.collider)) return true;
+        int lo = std::min(self_, other), hi = std::max(self_, other);
+        world_.newCandidates_.push_back({lo, hi, world_.pieces_[static_cast<size_t>(lo)].generation,
+                                         world_.pieces_[static_cast<size_t>(hi)].generation});
         return true;
     }
 
 private:
-    Collider& self_;
-    b2Fixture& piece_;
-    std::vector<Collider*>& found_;
+    PhysicsWorld& world_;
+    int self_;
 };
 
-} // namespace
-
-void PhysicsWorld::FindOverlaps(Collider& c) {
-    found_.clear();
-    for (b2Fixture* f = c.body_->GetFixtureList(); f; f = f->GetNext()) {
-        b2AABB box;
-        f->GetShape()->ComputeAABB(&box, c.body_->GetTransform(), 0);
-        OverlapQuery query(c, *f, found_);
-        world_->QueryAABB(&query, box);
+void PhysicsWorld::UpdateCandidates() {
+    // Drop pairs of which a piece has gone, or whose fat boxes no longer meet.
+    auto stale = [&](const Candidate& k) {
+        const Piece& a = pieces_[static_cast<size_t>(k.a)];
+        const Piece& b = pieces_[static_cast<size_t>(k.b)];
+        return a.generation != k.generationA || b.generation != k.generationB ||
+               !b2TestOverlap(tree_->GetFatAABB(a.proxy), tree_->GetFatAABB(b.proxy));
+    };
+    candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(), stale), candidates_.end());
+    // Only pieces that were re-inserted (or are new) can have met new neighbours.
+    newCandidates_.clear();
+    for (int index : movedPieces_) {
+        Piece& piece = pieces_[static_cast<size_t>(index)];
+        piece.queued = false;
+        if (!piece.collider) continue; // freed since it was queued
+        CandidateQuery query(*this, index);
+        tree_->Query(&query, tree_->GetFatAABB(piece.proxy));
     }
-    for (Collider* other : found_) {
-        Collider* a = &c;
-        Collider* b = other;
-        if (a->instanceId() > b->instanceId()) std::swap(a, b);
-        scratch_.push_back({a->instanceId(), b->instanceId(), a, b});
-    }
+    movedPieces_.clear();
+    if (newCandidates_.empty()) return;
+    auto less = [](const Candidate& x, const Candidate& y) { return PieceLess(x, y); };
+    std::sort(newCandidates_.begin(), newCandidates_.end(), less);
+    mergedCandidates_.clear();
+    std::set_union(candidates_.begin(), candidates_.end(), newCandidates_.begin(), newCandidates_.end(),
+                   std::back_inserter(mergedCandidates_), less);
+    std::swap(candidates_, mergedCandidates_);
 }
 
 void PhysicsWorld::CollectTouching() {
@@ -60,15 +89,27 @@ void PhysicsWorld::CollectTouching() {
     for (const Touch& t : touching_) {
         Collider* a = t.a.Get();
         Collider* b = t.b.Get();
-        if (a && b && a->body_ && b->body_ && !a->movedThisStep_ && !b->movedThisStep_)
+        if (a && b && a->hasBody_ && b->hasBody_ && !a->movedThisStep_ && !b->movedThisStep_)
             scratch_.push_back({t.keyA, t.keyB, a, b});
     }
-    for (Collider* c : colliders_)
-        if (c->body_ && c->movedThisStep_) FindOverlaps(*c);
+    for (const Candidate& k : candidates_) {
+        const Piece& p = pieces_[static_cast<size_t>(k.a)];
+        const Piece& q = pieces_[static_cast<size_t>(k.b)];
+        Collider* a = p.collider;
+        Collider* b = q.collider;
+        if (!a->movedThisStep_ && !b->movedThisStep_) continue;
+        if (!BoxesNear(p.box, q.box)) continue;
+        bool touching = (a->movedThisStep_ && Overlap(p, q)) || (b->movedThisStep_ && Overlap(q, p));
+        if (!touching) continue;
+        if (a->instanceId() > b->instanceId()) std::swap(a, b);
+        scratch_.push_back({a->instanceId(), b->instanceId(), a, b});
+    }
     for (Collider* c : colliders_)
         c->movedThisStep_ = false;
-    // Pairs of two moved colliders, or of shapes in several pieces, are found more than once.
-    std::sort(scratch_.begin(), scratch_.end(), KeyLess<RawTouch, RawTouch>);
+    // Pairs of shapes in several pieces are found more than once.
+    // (Lambdas, not function pointers, so the comparisons are inlined.)
+    std::sort(scratch_.begin(), scratch_.end(),
+              [](const RawTouch& x, const RawTouch& y) { return KeyLess(x, y); });
     auto same = [](const RawTouch& x, const RawTouch& y) { return x.keyA == y.keyA && x.keyB == y.keyB; };
     scratch_.erase(std::unique(scratch_.begin(), scratch_.end(), same), scratch_.end());
 }

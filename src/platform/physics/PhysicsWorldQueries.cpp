@@ -3,9 +3,9 @@
 
 #include "platform/Input.h"
 #include "platform/Stage.h"
+#include "platform/physics/PhysicsWorldPiece.h"
 
 #include <algorithm>
-#include <box2d/box2d.h>
 
 #if __has_include("platform/ui/Camera.h")
 #include "platform/ui/Camera.h"
@@ -75,25 +75,6 @@ template <class E> bool OverInterface() {
         return false;
 }
 
-Collider* FromFixture(b2Fixture* f) {
-    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-
-class PointQuery : public b2QueryCallback {
-public:
-    PointQuery(b2Vec2 point, std::vector<Collider*>& out) : point_(point), out_(out) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-        Collider* c = FromFixture(fixture);
-        if (c && fixture->TestPoint(point_) && std::find(out_.begin(), out_.end(), c) == out_.end())
-            out_.push_back(c);
-        return true;
-    }
-
-private:
-    b2Vec2 point_;
-    std::vector<Collider*>& out_;
-};
-
 // The object's place in hierarchy order: stage, then sibling indices from the root down.
 int HierarchyPath(const SceneObject& object, int* path, int capacity) {
     int reversed[64];
@@ -139,6 +120,26 @@ void DeliverPointer(const Ref<Collider>& target, bool press) {
 
 } // namespace
 
+// Collects the colliders with a piece containing the point, each once.
+class PhysicsWorld::PointQuery {
+public:
+    PointQuery(const PhysicsWorld& world, b2Vec2 point, std::vector<Collider*>& out)
+        : world_(world), point_(point), out_(out) {}
+    bool QueryCallback(int proxy) {
+        const Piece& piece = world_.pieces_[static_cast<size_t>(PieceOf(*world_.tree_, proxy))];
+        Collider* c = piece.collider;
+        if (c && piece.shape().TestPoint(piece.xf, point_) &&
+            std::find(out_.begin(), out_.end(), c) == out_.end())
+            out_.push_back(c);
+        return true;
+    }
+
+private:
+    const PhysicsWorld& world_;
+    b2Vec2 point_;
+    std::vector<Collider*>& out_;
+};
+
 glm::vec2 PhysicsWorld::ScreenToWorld(glm::vec2 screen) {
     glm::vec2 world;
     if (CameraToWorld<CameraType>(screen, world)) return world;
@@ -151,11 +152,11 @@ void PhysicsWorld::OverlapPointAll(glm::vec2 world, std::vector<Collider*>& out)
     out.clear();
     SyncBodies();
     b2Vec2 p(world.x, world.y);
-    PointQuery query(p, out);
+    PointQuery query(*this, p, out);
     b2AABB box;
     box.lowerBound = p;
     box.upperBound = p;
-    world_->QueryAABB(&query, box);
+    tree_->Query(&query, box);
     if (out.size() > 1) std::sort(out.begin(), out.end(), FrontFirst);
 }
 
@@ -166,9 +167,10 @@ Collider* PhysicsWorld::OverlapPoint(glm::vec2 world) {
 
 bool PhysicsWorld::Contains(const Collider& collider, glm::vec2 world) {
     SyncBodies();
-    if (!collider.body_) return false;
-    for (b2Fixture* f = collider.body_->GetFixtureList(); f; f = f->GetNext())
-        if (f->TestPoint(b2Vec2(world.x, world.y))) return true;
+    for (int index : collider.pieces_) {
+        const Piece& piece = pieces_[static_cast<size_t>(index)];
+        if (piece.shape().TestPoint(piece.xf, b2Vec2(world.x, world.y))) return true;
+    }
     return false;
 }
 
