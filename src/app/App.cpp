@@ -142,17 +142,17 @@ void App::PumpEvents() {
                 Screen::SetSize(size.x, size.y);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
                 backgrounded_ = true;
-                engine.SendPause(true);
+                Device::Pause(true);
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && backgrounded_) {
                 backgrounded_ = false;
-                engine.SendPause(false);
+                Device::Pause(false);
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            engine.SendPause(true);
+            Device::Pause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            engine.SendPause(false);
+            Device::Pause(false);
             break;
         default:
             break;

@@ -8,6 +8,7 @@
 #include "platform/Reflection.h"
 #include "platform/SceneObject.h"
 #include "platform/Stages.h"
+#include "platform/ui/Device.h"
 
 #include <charconv>
 #include <cmath>
@@ -339,7 +340,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& why) {
         Input::SetKeyPressed(k, false);
         Frames(1);
     } else if (c.name == "background" || c.name == "foreground") {
-        engine.SendPause(c.name == "background");
+        Device::Pause(c.name == "background");
     } else if (c.name == "wait-log") {
         float limit = 30.0f;
         if (a.size() > 1) ParseFloat(a[1], limit);

@@ -173,6 +173,17 @@ void AudioSystem::Sync(AudioVoice& v) const {
 }
 
 void AudioSystem::SetListenerPaused(bool paused) {
+    gamePaused_ = paused;
+    ApplyPause();
+}
+
+void AudioSystem::SetApplicationPaused(bool paused) {
+    applicationPaused_ = paused;
+    ApplyPause();
+}
+
+void AudioSystem::ApplyPause() {
+    bool paused = gamePaused_ || applicationPaused_;
     if (listenerPaused_ == paused) return;
     for (AudioVoice& v : voices_)
         if (v.inUse) Sync(v);

@@ -58,7 +58,10 @@ public:
 
     // The listener's pause of everything: positions are kept and resume from where they were.
     void SetListenerPaused(bool paused);
-    bool listenerPaused() const { return listenerPaused_; }
+    bool listenerPaused() const { return gamePaused_; }
+    // The application in the background is silent too, whatever the game asked for; coming back
+    // restores the game's own choice.
+    void SetApplicationPaused(bool paused);
 
     // Brings every voice to the game time of this frame and ends the clips that are over.
     void Animate(float dt) override;
@@ -69,13 +72,16 @@ private:
     bool Running(const AudioVoice& v) const { return !v.paused && !listenerPaused_; }
     void Sync(AudioVoice& v) const;
     void Release(AudioVoice& v, bool ended);
+    void ApplyPause();
     std::shared_ptr<const AudioClip> LoadClip(std::string_view name);
 
     std::unique_ptr<AudioBackend> backend_;
     RecordingBackend* recording_ = nullptr;
     std::vector<AudioVoice> voices_;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
-    bool listenerPaused_ = false;
+    bool listenerPaused_ = false; // what the voices see: the game's pause or the background's
+    bool gamePaused_ = false;
+    bool applicationPaused_ = false;
     uint64_t serial_;
 };
 

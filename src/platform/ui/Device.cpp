@@ -1,5 +1,7 @@
 #include "platform/ui/Device.h"
 
+#include "platform/audio/AudioSystem.h"
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -73,6 +75,8 @@ void Device::Quit() {
 }
 
 void Device::Pause(bool paused) {
+    // A game in the background is silent, as on a phone, and every component hears of it.
+    if (AudioSystem* audio = AudioSystem::current()) audio->SetApplicationPaused(paused);
     Engine::Get().SendPause(paused);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/SceneObject.h"
 #include "platform/Stages.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/ui/Device.h"
 
 #include <cstdlib>
 
@@ -280,6 +282,36 @@ TEST_F(AudioSourceTest, UnusableDeviceFallsBackToRecording) {
     EXPECT_EQ(LogCount("No sound device"), 1);
     MakeSource("Click", "Tone1s")->Play();
     EXPECT_EQ(Count(AudioEventKind::Play, "Tone1s"), 1);
+}
+
+} // namespace
+
+namespace {
+
+class BackgroundAudioTest : public testing_support::EngineTest {};
+
+TEST_F(BackgroundAudioTest, TheBackgroundIsSilentAndComingBackKeepsTheGamesOwnPause) {
+    AudioSystem* system = AudioSystem::Install(true);
+    SceneObject* o = SceneObject::Create("Music");
+    auto* s = o->AddComponent<AudioSource>();
+    s->clip = "Tone1s";
+    s->loop = true;
+    s->Play();
+    StepSeconds(0.25f);
+    Device::Pause(true);
+    StepSeconds(1.0f);
+    EXPECT_NEAR(s->playbackTime(), 0.25f, 0.02f) << "nothing plays in the background";
+    Device::Pause(false);
+    StepSeconds(0.25f);
+    EXPECT_NEAR(s->playbackTime(), 0.5f, 0.02f);
+    // The game's own mute outlives a trip to the background.
+    AudioListener::SetPaused(true);
+    Device::Pause(true);
+    Device::Pause(false);
+    EXPECT_TRUE(AudioListener::paused());
+    StepSeconds(0.5f);
+    EXPECT_NEAR(s->playbackTime(), 0.5f, 0.02f);
+    EXPECT_EQ(system->playingCount(), 1);
 }
 
 } // namespace
