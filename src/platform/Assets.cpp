@@ -38,7 +38,8 @@ std::optional<std::filesystem::path> Assets::Resolve(const std::string& relative
 
 std::optional<std::string> Assets::ReadText(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt; // a folder opens, but reads as nothing
+    if (!std::filesystem::is_regular_file(file, ec))
+        return std::nullopt; // a folder opens, but reads as nothing
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
