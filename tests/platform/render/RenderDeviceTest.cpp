@@ -1,5 +1,6 @@
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SpriteCache.h"
+#include "support/HeadlessDevice.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -26,14 +27,11 @@ void ExpectNear(const Rgb& actual, const Rgb& expected, int tolerance, const std
 
 const Rgb white{255, 255, 255}, black{0, 0, 0}, red{255, 0, 0}, blue{0, 0, 255};
 
-class RenderDeviceTest : public ::testing::Test {
+class RenderDeviceTest : public testing_support::HeadlessDeviceTest<200, 100> {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-
     void SetUp() override {
-        std::string error;
-        device = RenderDevice::CreateHeadless(200, 100, error);
-        ASSERT_TRUE(device) << error;
+        HeadlessDeviceTest::SetUp();
+        if (HasFatalFailure()) return;
         sprites = std::make_unique<SpriteCache>(device->Renderer(),
                                                 std::vector<std::string>{FAIRYTALE_TEST_FIXTURES "/sprites"},
                                                 [](const std::string& e) { ADD_FAILURE() << e; });
@@ -46,7 +44,6 @@ protected:
         return texture;
     }
 
-    std::unique_ptr<RenderDevice> device;
     std::unique_ptr<SpriteCache> sprites;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteCache.h"
 #include "platform/render/RenderDevice.h"
+#include "support/HeadlessDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,8 @@ namespace fs = std::filesystem;
 
 const std::string fixtureSprites = FAIRYTALE_TEST_FIXTURES "/sprites";
 
-class SpriteCacheTest : public ::testing::Test {
+class SpriteCacheTest : public testing_support::HeadlessDeviceTest<64, 64> {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-
-    void SetUp() override {
-        std::string error;
-        device = RenderDevice::CreateHeadless(64, 64, error);
-        ASSERT_TRUE(device) << error;
-    }
-
     std::unique_ptr<SpriteCache> MakeCache(std::vector<std::string> roots, SpriteCache::Limits limits = {}) {
         return std::make_unique<SpriteCache>(
             device->Renderer(), std::move(roots), [this](const std::string& e) { errors.push_back(e); },
@@ -37,7 +30,6 @@ protected:
         return device->ReadPixels().At(32, 32)[0];
     }
 
-    std::unique_ptr<RenderDevice> device;
     std::vector<std::string> errors;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/RenderDevice.h"
+#include "support/HeadlessDevice.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,21 +10,12 @@
 namespace platform {
 namespace {
 
-class TextRasterizerTest : public ::testing::Test {
+class TextRasterizerTest : public testing_support::HeadlessDeviceTest<200, 100> {
 protected:
-    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
-
-    void SetUp() override {
-        std::string error;
-        device = RenderDevice::CreateHeadless(200, 100, error);
-        ASSERT_TRUE(device) << error;
-    }
-
     TextRasterizer::ErrorCallback Collect() {
         return [this](const std::string& e) { errors.push_back(e); };
     }
 
-    std::unique_ptr<RenderDevice> device;
     std::vector<std::string> errors;
 };
 
