@@ -80,6 +80,7 @@ bool App::Boot() {
         std::fprintf(stderr, "fairytale: cannot write the log file %s\n", options_.logFile.c_str());
         return false;
     }
+    Log::SetCapture(!options_.scriptFile.empty()); // only the script runner reads it back
     for (auto it = options_.assetDirs.rbegin(); it != options_.assetDirs.rend(); ++it)
         Assets::AddRootFirst(*it);
     Random::Seed(options_.seed.value_or(static_cast<unsigned>(std::time(nullptr))));

@@ -11,6 +11,7 @@ struct LogState {
     std::vector<LogEntry> captured;
     std::FILE* file = nullptr;
     bool toStderr = true;
+    bool capture = true;
     std::function<double()> clock;
 };
 
@@ -58,7 +59,7 @@ void Log::Write(LogLevel level, std::string_view text) {
             std::fflush(s.file);
         }
     }
-    s.captured.push_back(std::move(entry));
+    if (s.capture) s.captured.push_back(std::move(entry));
 }
 
 bool Log::OpenFile(const std::string& path) {
@@ -74,6 +75,9 @@ void Log::CloseFile() {
 
 void Log::SetStderr(bool enabled) {
     State().toStderr = enabled;
+}
+void Log::SetCapture(bool enabled) {
+    State().capture = enabled;
 }
 const std::vector<LogEntry>& Log::Captured() {
     return State().captured;

@@ -30,7 +30,9 @@ public:
     static bool OpenFile(const std::string& path);
     static void CloseFile();
     static void SetStderr(bool enabled);
-    // Every entry since the last ClearCapture (tests and the script runner read it).
+    // Every entry since the last ClearCapture (tests and the script runner read it). On by
+    // default; a game that runs for hours with nobody reading it turns it off.
+    static void SetCapture(bool enabled);
     static const std::vector<LogEntry>& Captured();
     static void ClearCapture();
     // The clock the entries are stamped with (the engine sets game time).
