@@ -60,3 +60,23 @@ void BM_StageLogicFrame(benchmark::State& state) {
 BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// From an empty engine to the end of the first frame of the first stage, systems included.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Resources::Clear();
+        Prepare();
+        if (!Stages::Load("Intro")) {
+            state.SkipWithError("the first stage did not load");
+            return;
+        }
+        Engine::Get().SwitchStageNow();
+        Engine::Get().StepFrame(1.0f / 60.0f);
+    }
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
