@@ -123,6 +123,8 @@ struct BrokenCase {
     const char* expected;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
 class BrokenStageTest : public DataLoaderTest, public testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(BrokenStageTest, OneClearErrorAndTheCurrentStageKeepsRunning) {
