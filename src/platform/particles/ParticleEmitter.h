@@ -40,11 +40,11 @@ public:
     std::vector<ParticleBurst> bursts;
     float rate = 0.0f; // particles per second while emitting
     float lifetime = 1.0f;
-    float startSpeed = 100.0f;
+    float startSpeed = 2.0f; // world units per second
     float direction = 90.0f;
-    float spreadAngle = 360.0f; // the width of the cone the particles leave in
-    float startSize = 20.0f;
-    glm::vec2 gravity{0.0f, 0.0f}; // units/s², y up: [0, -600] falls
+    float spreadAngle = 360.0f;    // the width of the cone the particles leave in
+    float startSize = 0.3f;        // world units
+    glm::vec2 gravity{0.0f, 0.0f}; // world units/s², y up: [0, -9.8] falls
     Color startColor;              // applies to particles emitted after a change
     float duration = 1.0f;         // one cycle; a looping emitter with duration 0 never restarts its cycle
     bool looping = false;
