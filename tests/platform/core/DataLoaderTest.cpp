@@ -123,7 +123,9 @@ struct BrokenCase {
     const char* expected;
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BrokenStageTest : public DataLoaderTest, public testing::WithParamInterface<BrokenCase> {};
 
