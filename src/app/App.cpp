@@ -177,10 +177,10 @@ void App::StepFrame() {
     engine.StepFrame(dt);
     if (device_) device_->Present();
     if (windowed_) {
-        static Uint64 frameStart = 0;
         Uint64 now = SDL_GetTicks64();
-        if (frameStart && now - frameStart < 16) SDL_Delay(static_cast<Uint32>(16 - (now - frameStart)));
-        frameStart = SDL_GetTicks64();
+        if (frameStartMs_ && now - frameStartMs_ < 16)
+            SDL_Delay(static_cast<Uint32>(16 - (now - frameStartMs_)));
+        frameStartMs_ = SDL_GetTicks64();
     }
 }
 

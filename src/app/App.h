@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ private:
     bool windowed_ = false;
     bool backgrounded_ = false;
     double lastTicks_ = 0.0;
+    uint64_t frameStartMs_ = 0; // when the last windowed frame began, for the 60 per second cap
 };
 
 } // namespace game

@@ -258,10 +258,9 @@ void SceneRenderer::DrawImage(const Item& item) {
             glm::vec2 ax = (corners[2] - corners[1]) * 0.5f, ay = (corners[1] - corners[0]) * 0.5f;
             float w = glm::length(ax), h = glm::length(ay);
             if (w > 0 && h > 0) {
-                if (w / h > aspect)
-                    ax *= (h * aspect) / w;
-                else
-                    ay *= (w / aspect) / h;
+                glm::vec2 fitted = Image::FitToAspect({w, h}, aspect);
+                ax *= fitted.x / w;
+                ay *= fitted.y / h;
                 corners[0] = centre - ax - ay;
                 corners[1] = centre - ax + ay;
                 corners[2] = centre + ax + ay;

@@ -325,10 +325,8 @@ bool Place(const SceneObject& object, float aspect, Placement& out) {
         if (!rect) return false;
         const UiRectArea area = rect->rect();
         out = {area.min(), area.size()};
-        if (image->preserveAspect && area.width > 0.0f && area.height > 0.0f && aspect > 0.0f) {
-            const glm::vec2 fitted = area.width / area.height > aspect
-                                         ? glm::vec2(area.height * aspect, area.height)
-                                         : glm::vec2(area.width, area.width / aspect);
+        if (image->preserveAspect) {
+            const glm::vec2 fitted = Image::FitToAspect(area.size(), aspect);
             out.min = area.center() - fitted * 0.5f;
             out.size = fitted;
         }

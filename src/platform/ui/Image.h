@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "platform/Serialization.h"
 #include "platform/Sprite.h"
 #include "platform/ui/Graphic.h"
@@ -44,6 +46,13 @@ public:
     bool preserveAspect = false;
 
     void SetSprite(const Sprite& s) { sprite = s; }
+
+    // The size a sprite of `aspect` (width / height) takes inside a box of `box` when it keeps
+    // its proportions: the largest that fits, centred. The renderer and sprite outlines share it.
+    static glm::vec2 FitToAspect(glm::vec2 box, float aspect) {
+        if (box.x <= 0.0f || box.y <= 0.0f || aspect <= 0.0f) return box;
+        return box.x / box.y > aspect ? glm::vec2(box.y * aspect, box.y) : glm::vec2(box.x, box.x / aspect);
+    }
 };
 
 } // namespace platform
