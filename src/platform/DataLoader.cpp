@@ -42,21 +42,13 @@ const std::set<std::string> kInstanceKeys{"template", "name",       "active",   
                                           "rect",     "components", "children", "overrides"};
 
 void ReadComponentFields(Component& c, const TypeInfo& type, const json& entry, LoadContext& ctx) {
-    void* self = type.fromObject(&c);
-    for (auto it = entry.begin(); it != entry.end(); ++it) {
-        if (it.key() == "type") continue;
-        LoadContext::Scope scope(ctx, it.key());
-        if (it.key() == "enabled") {
-            bool enabled = true;
-            FieldCodec<bool>::Read(it.value(), enabled, ctx);
-            c.SetEnabled(enabled);
-            continue;
-        }
-        const TypeInfo* owner = nullptr;
-        const FieldInfo* field = type.FindField(it.key(), &owner);
-        if (!field) ctx.Fail(fmt::format("unknown field \"{}\" of {}", it.key(), type.name));
-        field->read(type.CastTo(self, *owner), it.value(), ctx);
+    if (entry.contains("enabled")) {
+        LoadContext::Scope scope(ctx, "enabled");
+        bool enabled = true;
+        FieldCodec<bool>::Read(entry["enabled"], enabled, ctx);
+        c.SetEnabled(enabled);
     }
+    ReadFields(type, type.fromObject(&c), entry, ctx, {"type", "enabled"});
 }
 
 const TypeInfo& ComponentType(const json& entry, LoadContext& ctx) {

@@ -37,15 +37,7 @@ std::shared_ptr<DataAsset> BuildAsset(const std::string& path, const json& j, Lo
     std::shared_ptr<DataAsset> asset(static_cast<DataAsset*>(type->create()));
     asset->SetPath(path);
     if (!asset->ReadCustom(j, ctx)) {
-        void* self = type->fromObject(asset.get());
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() == "type") continue;
-            LoadContext::Scope scope(ctx, it.key());
-            const TypeInfo* owner = nullptr;
-            const FieldInfo* field = type->FindField(it.key(), &owner);
-            if (!field) ctx.Fail(fmt::format("unknown field \"{}\" of {}", it.key(), type->name));
-            field->read(type->CastTo(self, *owner), it.value(), ctx);
-        }
+        ReadFields(*type, type->fromObject(asset.get()), j, ctx, {"type"});
         ctx.ResolveDeferred();
     }
     asset->OnLoaded();

@@ -5,6 +5,7 @@
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace platform {
@@ -73,15 +74,21 @@ void ExpectType(const json& j, bool ok, const char* expected, LoadContext& ctx) 
     if (!ok) ctx.Fail(fmt::format("expected {}, got {}", expected, JsonTypeName(j)));
 }
 
-void ReadRecord(const TypeInfo& type, void* record, const json& j, LoadContext& ctx) {
-    ExpectType(j, j.is_object(), ("an object (" + type.name + ")").c_str(), ctx);
+void ReadFields(const TypeInfo& type, void* self, const json& j, LoadContext& ctx,
+                std::initializer_list<std::string_view> skip) {
     for (auto it = j.begin(); it != j.end(); ++it) {
+        if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
         LoadContext::Scope scope(ctx, it.key());
         const TypeInfo* owner = nullptr;
         const FieldInfo* field = type.FindField(it.key(), &owner);
         if (!field) ctx.Fail(fmt::format("unknown field \"{}\" of {}", it.key(), type.name));
-        field->read(type.CastTo(record, *owner), it.value(), ctx);
+        field->read(type.CastTo(self, *owner), it.value(), ctx);
     }
+}
+
+void ReadRecord(const TypeInfo& type, void* record, const json& j, LoadContext& ctx) {
+    ExpectType(j, j.is_object(), ("an object (" + type.name + ")").c_str(), ctx);
+    ReadFields(type, record, j, ctx, {});
 }
 
 void CopyRecord(const TypeInfo& type, void* dst, const void* src) {

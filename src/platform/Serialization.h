@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -84,6 +85,10 @@ private:
 // Reads and checks one JSON value of a field.
 std::string JsonTypeName(const nlohmann::json& j);
 void ExpectType(const nlohmann::json& j, bool ok, const char* expected, LoadContext& ctx);
+// Reads every key of an object as a field of `type` (its bases included) into `self`, a pointer
+// to that type; keys in `skip` belong to the caller. An unknown key fails.
+void ReadFields(const TypeInfo& type, void* self, const nlohmann::json& j, LoadContext& ctx,
+                std::initializer_list<std::string_view> skip);
 void ReadRecord(const TypeInfo& type, void* record, const nlohmann::json& j, LoadContext& ctx);
 void CopyRecord(const TypeInfo& type, void* dst, const void* src);
 void RemapRecord(const TypeInfo& type, void* record, const RefRemap& remap);
