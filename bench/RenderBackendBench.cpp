@@ -1,4 +1,5 @@
 // Cost of the software render backend alone: 200 cached sprites on a 1280 x 720 headless target.
+#include "SourcePaths.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SpriteCache.h"
 

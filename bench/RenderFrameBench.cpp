@@ -1,3 +1,4 @@
+#include "SourcePaths.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

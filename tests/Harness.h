@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SourcePaths.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

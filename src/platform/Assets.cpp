@@ -1,4 +1,5 @@
 #include "platform/Assets.h"
+#include "SourcePaths.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "SourcePaths.h"
 
 #include "platform/audio/AudioSystem.h"
 

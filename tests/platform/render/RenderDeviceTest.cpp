@@ -1,4 +1,5 @@
 #include "platform/render/RenderDevice.h"
+#include "SourcePaths.h"
 #include "platform/render/SpriteCache.h"
 #include "support/HeadlessDevice.h"
 

@@ -1,4 +1,5 @@
 #include "platform/render/SpriteOutline.h"
+#include "SourcePaths.h"
 
 #include "Harness.h"
 #include "platform/physics/Physics2D.h"

@@ -1,4 +1,5 @@
 #include "platform/render/SvgRasterizer.h"
+#include "SourcePaths.h"
 
 #include <gtest/gtest.h>
 
