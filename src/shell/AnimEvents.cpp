@@ -1,8 +1,8 @@
 #include "shell/AnimEvents.h"
 
-#include "platform/Stages.h"
 #include "platform/TypeBuilder.h"
 #include "shell/SoundManager.h"
+#include "shell/StageFallback.h"
 
 namespace game {
 
@@ -14,7 +14,8 @@ REGISTER_TYPE(AnimEvents) {
 }
 
 void AnimEvents::LoadScene() {
-    platform::Stages::Load("LoadingScene");
+    // The transition curtain covers the screen by now: a failure must not leave it there.
+    LoadStageOrMainScene("LoadingScene");
 }
 
 void AnimEvents::PlaySound(AudioName name) {

@@ -1,8 +1,8 @@
 #include "shell/LoadingScene.h"
 
-#include "platform/Stages.h"
 #include "platform/TypeBuilder.h"
 #include "shell/GlobalVariables.h"
+#include "shell/StageFallback.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ std::string LoadingScene::NextStage() {
 
 platform::Sequence LoadingScene::LoadNext() {
     co_await platform::WaitForSeconds(1.0f);
-    platform::Stages::Load(NextStage());
+    LoadStageOrMainScene(NextStage());
 }
 
 } // namespace game

@@ -36,7 +36,7 @@ TEST_F(ShellContentTest, EveryStageCanvasHasTheFixedPaths) {
     const std::string dialog = "Canvas/PopUps/PopUpDialog/AnimationHolder/Body/";
     const std::string message = "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/";
     const std::string battle = "Canvas/PopUps/PopUpBattle/AnimationHolder/Body/";
-    for (const char* stage : {"MainScene", "ChooseBaby", "LoadingScene"}) {
+    for (const char* stage : {"MainScene", "ChooseBaby"}) {
         SCOPED_TRACE(stage);
         ASSERT_TRUE(Stages::Load(stage));
         Step();
@@ -64,6 +64,22 @@ TEST_F(ShellContentTest, EveryStageCanvasHasTheFixedPaths) {
         for (const auto& object : manager->disabledObjects)
             popUps.push_back(object ? object->name : "<missing>");
         EXPECT_EQ(popUps, (std::vector<std::string>{"PopUpDialog", "PopUpMessage", "PopUpBattle"}));
+    }
+}
+
+// The second between two stages offers nothing to press: no home button, no question, and
+// nothing that answers the back key (which would forget the chosen baby).
+TEST_F(ShellContentTest, LoadingStageHasNoButtonsPopUpsOrMenuManager) {
+    ASSERT_TRUE(Stages::Load("LoadingScene"));
+    Step();
+    ASSERT_EQ(Stages::CurrentName(), "LoadingScene");
+    ASSERT_TRUE(SceneObject::FindPath("Canvas/Content/Loading", true));
+    EXPECT_FALSE(SceneObject::FindPath("Canvas/UIButtonsHolder", true));
+    EXPECT_FALSE(SceneObject::FindPath("Canvas/PopUps", true));
+    for (const auto& root : Engine::Get().currentStage().roots()) {
+        SCOPED_TRACE(root->name);
+        EXPECT_TRUE(root->GetComponentsInChildren<Button>(true).empty());
+        EXPECT_TRUE(root->GetComponentsInChildren<game::MenuManager>(true).empty());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "shell/GameController.h"
 #include "shell/LoadingScene.h"
 #include "shell/SplashScene.h"
+#include "shell/StageFallback.h"
 
 #include <cstdint>
 #include <limits>
@@ -124,6 +125,50 @@ TEST_F(StartupTest, LoadingStageOpensTheWantedStageAfterOneSecond) {
     EXPECT_EQ(Stages::CurrentName(), "ShellLoading");
     StepSeconds(0.1f);
     EXPECT_EQ(Stages::CurrentName(), "ShellTarget");
+}
+
+TEST_F(StartupTest, LoadingStageThatCannotOpenTheNextStageReturnsToTheMainMenu) {
+    struct Case {
+        const char* wanted;
+        const char* reason; // in the error line of the stage loader
+    };
+    const Case cases[] = {
+        {"ShellBroken", "stages/ShellBroken.json: /objects/0/components/0"},
+        {"", "Stage \"\" does not exist"},
+        {"NoSuchStage", "Stage \"NoSuchStage\" does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wanted);
+        Log::ClearCapture();
+        GlobalVariables::sceneToLoad = c.wanted;
+        GlobalVariables::selectedCharacter = "BabyGirl";
+        ASSERT_TRUE(Stages::Load("ShellLoading"));
+        Step();
+        StepSeconds(1.05f);
+        EXPECT_EQ(Stages::CurrentName(), "MainScene");
+        EXPECT_TRUE(LogContains(c.reason));
+        EXPECT_TRUE(LogContains(std::string("Stage \"") + c.wanted +
+                                "\" could not be loaded; back to \"MainScene\""));
+    }
+}
+
+TEST_F(StartupTest, FailedLoadBehindTheCurtainOpensTheMainMenuAndAFailedMainMenuStays) {
+    ASSERT_TRUE(Stages::Load("ShellTarget"));
+    Step();
+    EXPECT_FALSE(game::LoadStageOrMainScene("NoSuchStage"));
+    Step();
+    EXPECT_EQ(Stages::CurrentName(), "MainScene");
+
+    Assets::SetRoots({FAIRYTALE_TEST_FIXTURES}); // no main menu to go back to
+    ASSERT_TRUE(Stages::Load("ShellTarget"));
+    Step();
+    Log::ClearCapture();
+    std::string error;
+    EXPECT_FALSE(game::LoadStageOrMainScene("MainScene", &error));
+    Step();
+    EXPECT_EQ(Stages::CurrentName(), "ShellTarget");
+    EXPECT_NE(error.find("Stage \"MainScene\" does not exist"), std::string::npos) << error;
+    EXPECT_FALSE(LogContains("back to"));
 }
 
 TEST_F(StartupTest, SplashCountsStartsInitialisesAdsAndWaitsBeforeLoading) {
