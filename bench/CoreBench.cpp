@@ -1,8 +1,10 @@
 #include "AllocationCounter.h"
+#include "RealStage.h"
 
 #include "platform/CallbackList.h"
 #include "platform/Component.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeBuilder.h"
@@ -101,10 +103,10 @@ void BM_SequenceResume(benchmark::State& state) {
 }
 BENCHMARK(BM_SequenceResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-void BM_SteadyFrameAllocations(benchmark::State& state) {
-    Populate<Busy>(200);
-    for (int i = 0; i < 120; ++i)
-        Engine::Get().StepFrame(1.0f / 60.0f); // warm every buffer up
+// Heap allocations of 1000 steady frames, after `warmUp` frames that size every buffer.
+void CountSteadyAllocations(benchmark::State& state, int warmUp) {
+    for (int i = 0; i < warmUp; ++i)
+        Engine::Get().StepFrame(1.0f / 60.0f);
     size_t allocations = 0;
     for (auto _ : state) {
         size_t before = bench::AllocationCount();
@@ -115,7 +117,41 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     Engine::Get().Reset();
+    Input::Reset();
+}
+
+// The real main menu with every system the game installs (no renderer), the pointer resting on
+// `path`: a button, or a baby that sways under it.
+void SteadyMainMenu(benchmark::State& state, const char* path) {
+    bench::InstallGame(nullptr);
+    if (!bench::EnterStage("MainScene", 120) || !bench::RestPointerOn(path)) {
+        state.SkipWithError("the main menu or its button is missing");
+        return;
+    }
+    CountSteadyAllocations(state, 120);
+}
+
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    SteadyMainMenu(state, "Canvas/Content/ButtonSound");
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SteadyFrameAllocationsBaby(benchmark::State& state) {
+    SteadyMainMenu(state, "Canvas/Content/PeekBoy");
+}
+BENCHMARK(BM_SteadyFrameAllocationsBaby)
+    ->Name("BM_SteadyFrameAllocations/baby")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Sequences, waits, fades, repeating calls and raised callbacks on 200 objects.
+void BM_SteadyFrameAllocationsSequences(benchmark::State& state) {
+    Populate<Busy>(200);
+    CountSteadyAllocations(state, 120);
+}
+BENCHMARK(BM_SteadyFrameAllocationsSequences)
+    ->Name("BM_SteadyFrameAllocations/sequences")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

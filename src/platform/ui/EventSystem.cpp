@@ -63,17 +63,9 @@ void PathOf(const SceneObject* o, std::vector<int>& out) {
     std::reverse(out.begin(), out.end());
 }
 
-struct Ray {
-    const Canvas* canvas;
-    glm::vec3 origin, direction;
-    bool ok;
-};
-
 // Where the ray meets the local z = 0 plane of a matrix, in its local x, y. Written out in
 // scalars: this runs for every graphic on every event.
-inline bool RayOnPlane(const glm::mat4& m, const Ray& ray, glm::vec2& out) {
-    const glm::vec3& a = ray.origin;
-    const glm::vec3& v = ray.direction;
+inline bool RayOnPlane(const glm::mat4& m, const glm::vec3& a, const glm::vec3& v, glm::vec2& out) {
     const float oz = m[0][2] * a.x + m[1][2] * a.y + m[2][2] * a.z + m[3][2];
     const float dz = m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z;
     if (std::fabs(dz) < 1e-12f) return false;
@@ -120,7 +112,8 @@ void EventSystem::CancelDrag(SceneObject* object) {
 void EventSystem::CollectHits(glm::vec2 screen, std::vector<Hit>& out) {
     out.clear();
     Canvas::SyncAll();
-    std::vector<Ray> rays;
+    std::vector<Ray>& rays = rays_;
+    rays.clear();
     const Ray* last = nullptr;
     auto rayFor = [&](const Canvas* canvas) -> const Ray* {
         if (last && last->canvas == canvas) return last;
@@ -154,7 +147,9 @@ void EventSystem::CollectHits(glm::vec2 screen, std::vector<Hit>& out) {
         const Ray* ray = rayFor(canvas);
         if (!ray->ok) continue;
         glm::vec2 p;
-        if (!RayOnPlane(hc.worldToLocal, *ray, p) || !hc.rect->rectNoSync().Contains(p)) continue;
+        if (!RayOnPlane(hc.worldToLocal, ray->origin, ray->direction, p) ||
+            !hc.rect->rectNoSync().Contains(p))
+            continue;
         out.push_back({g, &g->sceneObject(), canvas->sortingOrder, canvas->planeDistance});
     }
 }
@@ -171,10 +166,13 @@ bool EventSystem::Eligible(const SceneObject& object) {
 SceneObject* EventSystem::HitTest(glm::vec2 screen) {
     CollectHits(screen, hits_);
     if (hits_.empty()) return nullptr;
-    std::vector<std::vector<int>> paths(hits_.size());
+    // The scratch lists keep their capacity (the inner paths too), so a steady hover allocates nothing.
+    std::vector<std::vector<int>>& paths = hitPaths_;
+    if (paths.size() < hits_.size()) paths.resize(hits_.size());
     for (size_t i = 0; i < hits_.size(); ++i)
         PathOf(hits_[i].object, paths[i]);
-    std::vector<size_t> order(hits_.size());
+    std::vector<size_t>& order = hitOrder_;
+    order.resize(hits_.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const Hit& ha = hits_[a];
@@ -200,14 +198,16 @@ SceneObject* EventSystem::HoverThisFrame() {
 }
 
 void EventSystem::UpdateHover(SceneObject* hit) {
-    std::vector<Ref<SceneObject>> now;
+    // The two lists trade places every frame, so a steady hover allocates nothing.
+    std::swap(hovered_, hoveredBefore_);
+    std::vector<Ref<SceneObject>>& now = hovered_;
+    const std::vector<Ref<SceneObject>>& before = hoveredBefore_;
+    now.clear();
     for (SceneObject* o = hit; o; o = o->parent())
         now.emplace_back(o);
     auto contains = [](const std::vector<Ref<SceneObject>>& list, const SceneObject* o) {
         return std::any_of(list.begin(), list.end(), [&](const Ref<SceneObject>& r) { return r.Get() == o; });
     };
-    std::vector<Ref<SceneObject>> before = std::move(hovered_);
-    hovered_ = now;
     data_.pointerEnter = hit;
     for (const Ref<SceneObject>& o : before)
         if (o && !contains(now, o.Get()))
@@ -216,6 +216,7 @@ void EventSystem::UpdateHover(SceneObject* hit) {
         if (o && !contains(before, o.Get()))
             ExecuteAll<PointerEnterHandler>(o.Get(),
                                             [&](PointerEnterHandler& h) { h.OnPointerEnter(data_); });
+    hoveredBefore_.clear();
 }
 
 void EventSystem::Press(SceneObject* hit) {

@@ -8,6 +8,7 @@
 
 namespace platform {
 
+class Canvas;
 class Graphic;
 
 // Pointer events for the interface (frame phase 3). Each frame it finds the front-most element
@@ -51,6 +52,11 @@ private:
         int sortingOrder;
         float planeDistance;
     };
+    struct Ray {
+        const Canvas* canvas;
+        glm::vec3 origin, direction;
+        bool ok;
+    };
     SceneObject* HoverThisFrame();
     void CollectHits(glm::vec2 screen, std::vector<Hit>& out);
     static bool Eligible(const SceneObject& object);
@@ -63,7 +69,12 @@ private:
     PointerEventData data_;
     Ref<SceneObject> selected_;
     std::vector<Ref<SceneObject>> hovered_; // the element under the pointer and its ancestors
+    std::vector<Ref<SceneObject>> hoveredBefore_;
+    // Scratch of the hit test, kept between frames so that a steady frame does not allocate.
     std::vector<Hit> hits_;
+    std::vector<Ray> rays_;
+    std::vector<std::vector<int>> hitPaths_;
+    std::vector<size_t> hitOrder_;
     uint64_t hoverFrame_ = ~0ull;
     glm::vec2 hoverPosition_{0.0f};
     Ref<SceneObject> hover_;

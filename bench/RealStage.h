@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class RenderDevice;
+}
+
+// The real game as the benchmarks run it: its assets, its systems, the default screen size.
+namespace bench {
+
+constexpr int kGameWidth = 1920;
+constexpr int kGameHeight = 1080;
+
+// A clean engine with the game's assets (and the test fixtures' when asked) and every system the
+// game installs; the renderer only when a device is given.
+void InstallGame(platform::RenderDevice* device, bool withFixtures = false);
+// An off-screen device at the given size, the screen size set to match; nullptr and `error`.
+std::unique_ptr<platform::RenderDevice> MakeDevice(int width, int height, std::string& error);
+// Loads a stage as the current one and runs `frames` frames of it.
+bool EnterStage(const std::string& name, int frames);
+// The screen point at the centre of the object at `path`, if it is there.
+std::optional<glm::vec2> CentreOf(const std::string& path);
+// Rests the pointer (not pressed) at the centre of the object at `path`; false unless the event
+// system finds that object (or one inside it) under the pointer.
+bool RestPointerOn(const std::string& path);
+
+} // namespace bench
