@@ -72,7 +72,7 @@ void App::OpenScreen() {
     if (!device_) device_ = RenderDevice::CreateHeadless(options_.width, options_.height, error);
     if (!device_) Log::Error(fmt::format("No off-screen surface either ({}); nothing will be drawn", error));
     glm::ivec2 size = device_ ? device_->DrawableSize() : glm::ivec2(options_.width, options_.height);
-    Screen::SetSize(size.x, size.y);
+    Screen::SetWindowSize(size.x, size.y);
 }
 
 bool App::Boot() {
@@ -112,13 +112,13 @@ void App::PumpEvents() {
             break;
         case SDL_MOUSEMOTION:
             Input::SetPointerPosition(
-                {static_cast<float>(e.motion.x), static_cast<float>(Screen::height() - e.motion.y)});
+                Screen::FromWindow({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
             Input::SetPointerPosition(
-                {static_cast<float>(e.button.x), static_cast<float>(Screen::height() - e.button.y)});
+                Screen::FromWindow({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             Input::SetPointerPressed(e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_FINGERDOWN:
@@ -126,8 +126,9 @@ void App::PumpEvents() {
         case SDL_FINGERUP:
             // The first finger only; SDL numbers fingers from 0 per touch device.
             if (e.tfinger.fingerId != 0) break;
-            Input::SetPointerPosition({e.tfinger.x * static_cast<float>(Screen::width()),
-                                       (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())});
+            Input::SetPointerPosition(
+                Screen::FromWindow({e.tfinger.x * static_cast<float>(Screen::windowWidth()),
+                                    e.tfinger.y * static_cast<float>(Screen::windowHeight())}));
             if (e.type != SDL_FINGERMOTION) Input::SetPointerPressed(e.type == SDL_FINGERDOWN);
             break;
         case SDL_KEYDOWN:
@@ -140,7 +141,7 @@ void App::PumpEvents() {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 glm::ivec2 size = device_->DrawableSize();
-                Screen::SetSize(size.x, size.y);
+                Screen::SetWindowSize(size.x, size.y);
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
                 backgrounded_ = true;
                 Device::Pause(true);

@@ -108,6 +108,16 @@ void RenderDevice::Clear(Color color) {
     SDL_RenderClear(renderer);
 }
 
+void RenderDevice::SetViewport(int x, int y, int width, int height) {
+    const SDL_Rect area{x, y, width, height};
+    SDL_RenderSetViewport(renderer, &area);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void RenderDevice::ResetViewport() {
+    SDL_RenderSetViewport(renderer, nullptr);
+}
+
 void RenderDevice::Present() {
     SDL_RenderPresent(renderer);
 }

@@ -76,7 +76,12 @@ public:
     // whose size follows the user.
     bool Resize(int width, int height);
 
+    // Clears the whole target, whatever the viewport.
     void Clear(Color color);
+    // Draw calls from now on place (0, 0) at (x, y) of the target and are cut off outside the
+    // width x height area; ResetViewport goes back to the whole target.
+    void SetViewport(int x, int y, int width, int height);
+    void ResetViewport();
     void Present();
 
     // A texture on an arbitrary quad (rotated, scaled, skewed as a parallelogram). The tint

@@ -164,11 +164,25 @@ void SceneRenderer::Render() {
 
 void SceneRenderer::DrawNow() {
     glm::ivec2 size = device_.DrawableSize();
-    if (device_.IsHeadless() && (size.x != Screen::width() || size.y != Screen::height()))
-        device_.Resize(Screen::width(), Screen::height());
-    device_.Clear(background);
+    if (device_.IsHeadless() && (size.x != Screen::windowWidth() || size.y != Screen::windowHeight()))
+        device_.Resize(Screen::windowWidth(), Screen::windowHeight());
     sprites_->BeginFrame();
     items_.clear();
+    if (Screen::hasBars()) {
+        // The game's area of a supported shape, bars around it.
+        device_.Clear(letterbox);
+        device_.SetViewport(Screen::offset().x, Screen::offset().y, Screen::width(), Screen::height());
+        auto area = RectCorners(0.0f, 0.0f, static_cast<float>(Screen::width()),
+                                static_cast<float>(Screen::height()));
+        device_.DrawFilledQuad(area.data(), background);
+    } else {
+        device_.Clear(background);
+    }
+    DrawStages();
+    if (Screen::hasBars()) device_.ResetViewport();
+}
+
+void SceneRenderer::DrawStages() {
     mainCamera_ = Camera::main();
     if (!mainCamera_) return;
     Canvas::SyncAll();
@@ -251,7 +265,17 @@ void SceneRenderer::DrawImage(const Item& item) {
                                    painter->version(), corners, tint);
         return;
     }
-    if (image->preserveAspect && !image->sprite.Empty()) {
+    UvRect uv;
+    glm::vec2 shown(1.0f); // share of the sprite that shows
+    if (image->cropToFill && !image->sprite.Empty()) {
+        if (auto natural = sprites_->NaturalSize(image->sprite.path); natural && natural->height > 0) {
+            const glm::vec2 box(glm::distance(corners[1], corners[2]), glm::distance(corners[0], corners[1]));
+            const Image::VisiblePart part =
+                Image::CropToAspect(box, static_cast<float>(natural->Aspect()), image->cropFocus);
+            uv = UvRect{part.min.x, 1.0f - part.max.y, part.max.x, 1.0f - part.min.y};
+            shown = part.max - part.min;
+        }
+    } else if (image->preserveAspect && !image->sprite.Empty()) {
         if (auto natural = sprites_->NaturalSize(image->sprite.path); natural && natural->height > 0) {
             float aspect = static_cast<float>(natural->Aspect());
             glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
@@ -268,8 +292,9 @@ void SceneRenderer::DrawImage(const Item& item) {
             }
         }
     }
-    int w = RasterPixels(glm::distance(corners[1], corners[2]));
-    int h = RasterPixels(glm::distance(corners[0], corners[1]));
+    // A cropped sprite is rasterised whole, at the size it covers.
+    int w = RasterPixels(glm::distance(corners[1], corners[2]) / shown.x);
+    int h = RasterPixels(glm::distance(corners[0], corners[1]) / shown.y);
     SDL_Texture* tex = white_;
     Color live = tint;
     if (!image->sprite.Empty()) {
@@ -280,7 +305,7 @@ void SceneRenderer::DrawImage(const Item& item) {
     if (!tex) return;
     float amount = image->fillAmount;
     if (amount >= 1.0f) {
-        device_.DrawTexturedQuad(tex, corners, {}, live);
+        device_.DrawTexturedQuad(tex, corners, uv, live);
         return;
     }
     if (amount <= 0.0f) return;
@@ -291,14 +316,12 @@ void SceneRenderer::DrawImage(const Item& item) {
     fill.origin = image->fillOrigin;
     fill.amount = amount;
     fill.clockwise = image->fillClockwise;
-    device_.DrawTexturedQuadFilled(tex, corners, {}, live, false, false, fill);
+    device_.DrawTexturedQuadFilled(tex, corners, uv, live, false, false, fill);
 }
 
-void SceneRenderer::DrawText(const Item& item) {
-    auto* text = static_cast<Text*>(item.component);
-    UiRect* rect = UiRect::Of(&text->sceneObject());
-    if (!rect || text->text.empty()) return;
-    const Camera* camera = CameraFor(item);
+std::optional<SceneRenderer::PlacedText> SceneRenderer::LayOutText(const Text& text, const Camera* camera) {
+    UiRect* rect = UiRect::Of(&text.sceneObject());
+    if (!rect || text.text.empty() || !camera) return std::nullopt;
     glm::vec3 world[4];
     rect->GetWorldCorners(world);
     glm::vec2 c[4];
@@ -307,21 +330,46 @@ void SceneRenderer::DrawText(const Item& item) {
     float localHeight = rect->rect().height;
     float pixelHeight = glm::distance(c[0], c[1]);
     float scale = localHeight > 0.0f ? pixelHeight / localHeight : 1.0f;
-    int pixelSize = Pixels(static_cast<float>(text->fontSize) * scale);
+    PlacedText out;
+    out.pixelSize = Pixels(static_cast<float>(text.fontSize) * scale);
+    const int outline = text.outlineWidth > 0.0f ? Pixels(text.outlineWidth * scale) : 0;
     float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
           maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
           maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    SDL_FRect box{minX, minY, maxX - minX, maxY - minY};
-    const auto* rendered = texts_->Get(text->text, pixelSize, TextStyle::Bold, text->wrap ? Pixels(box.w) : 0,
-                                       AlignX(text->alignment));
-    if (!rendered) return;
-    SDL_FRect placed =
-        TextRasterizer::Place(*rendered, box, AlignX(text->alignment), AlignY(text->alignment));
+    out.box = SDL_FRect{minX, minY, maxX - minX, maxY - minY};
+    if (text.bestFit)
+        out.pixelSize = texts_->FitPixelSize(
+            text.text, TextStyle::Bold, out.pixelSize, Pixels(static_cast<float>(text.minFontSize) * scale),
+            static_cast<int>(out.box.w), static_cast<int>(out.box.h), text.wrap, outline);
+    out.rendered = texts_->Get(text.text, out.pixelSize, TextStyle::Bold, text.wrap ? Pixels(out.box.w) : 0,
+                               AlignX(text.alignment), outline);
+    if (!out.rendered) return std::nullopt;
+    out.placed =
+        TextRasterizer::Place(*out.rendered, out.box, AlignX(text.alignment), AlignY(text.alignment));
+    return out;
+}
+
+std::optional<SceneRenderer::PlacedText> SceneRenderer::TextLayout(const Text& text) {
+    Canvas::SyncAll();
+    const Canvas* canvas = Canvas::RootOf(text.sceneObject());
+    const Camera* camera = canvas ? canvas->camera() : nullptr;
+    return LayOutText(text, camera ? camera : Camera::main());
+}
+
+void SceneRenderer::DrawText(const Item& item) {
+    auto* text = static_cast<Text*>(item.component);
+    const auto laid = LayOutText(*text, CameraFor(item));
+    if (!laid) return;
     Color tint = text->color;
     tint.a *= item.alpha;
-    auto quad = RectCorners(placed.x, placed.y, placed.w, placed.h);
-    device_.DrawTexturedQuad(rendered->texture, quad.data(), {}, tint);
+    auto quad = RectCorners(laid->placed.x, laid->placed.y, laid->placed.w, laid->placed.h);
+    if (laid->rendered->outline) {
+        Color rim = text->outlineColor;
+        rim.a *= item.alpha;
+        device_.DrawTexturedQuad(laid->rendered->outline, quad.data(), {}, rim);
+    }
+    device_.DrawTexturedQuad(laid->rendered->texture, quad.data(), {}, tint);
 }
 
 void SceneRenderer::DrawLine(const Item& item) {

@@ -2,9 +2,11 @@
 
 #include "platform/Color.h"
 #include "platform/Engine.h"
+#include "platform/render/TextRasterizer.h"
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct SDL_Texture;
@@ -17,7 +19,7 @@ class Component;
 class RenderDevice;
 class SceneObject;
 class SpriteCache;
-class TextRasterizer;
+class Text;
 
 // Draws every visible sprite, image, text, line, particle and painter surface of the loaded
 // stages in phase 8: back to front by distance from the camera and, inside a canvas, in
@@ -35,10 +37,22 @@ public:
     bool drawEveryFrame = true;
 
     Color background{0.55f, 0.78f, 0.93f, 1.0f};
+    // The bars around the game when the window's shape is outside the supported range.
+    Color letterbox{0.0f, 0.0f, 0.0f, 1.0f};
     static SceneRenderer* current();
     RenderDevice& device() { return device_; }
     SpriteCache& sprites() { return *sprites_; }
     TextRasterizer& texts() { return *texts_; }
+    // Where a text goes on the game's screen (pixels from its top-left, y down): the box of its
+    // rectangle, the pixel size it is drawn at (after any best fit) and the rectangle the letters
+    // and their outline cover. Nothing for an empty text or one without a rect.
+    struct PlacedText {
+        SDL_FRect box{};
+        SDL_FRect placed{};
+        int pixelSize = 0;
+        const TextRasterizer::Rendered* rendered = nullptr;
+    };
+    std::optional<PlacedText> TextLayout(const Text& text);
     // How many items the last frame drew (tests and stats).
     size_t drawnLastFrame() const { return items_.size(); }
 
@@ -54,11 +68,13 @@ private:
         Canvas* canvas; // the root canvas of interface items
     };
 
+    void DrawStages();
     void Collect(SceneObject& object, Canvas* canvas, float alpha, const Camera* camera, uint32_t& seq);
     void Draw(const Item& item);
     void DrawSprite(const Item& item);
     void DrawImage(const Item& item);
     void DrawText(const Item& item);
+    std::optional<PlacedText> LayOutText(const Text& text, const Camera* camera);
     void DrawLine(const Item& item);
     void DrawParticles(const Item& item);
     const Camera* CameraFor(const Item& item) const;

@@ -3,12 +3,17 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
 
-constexpr int maxPixelSize = 1024;
+constexpr int kMaxPixelSize = 1024;
 
 int WrappedAlign(TextAlignX alignX) {
     switch (alignX) {
@@ -19,6 +24,56 @@ int WrappedAlign(TextAlignX alignX) {
     default:
         return TTF_WRAPPED_ALIGN_LEFT;
     }
+}
+
+// Grows the alpha of a white ARGB surface by `radius` pixels in every direction (a round
+// brush), into a new white surface of the same size. Each output row takes, for each row
+// offset dy within the brush, the running maximum of the source row over the brush's half
+// width at that offset.
+SDL_Surface* Dilate(SDL_Surface* source, int radius) {
+    const int w = source->w, h = source->h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const std::size_t count = std::size_t(w) * std::size_t(h);
+    std::vector<uint8_t> alpha(count), grown(count, 0), rowMax(static_cast<std::size_t>(w));
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                                            std::ptrdiff_t(y) * source->pitch);
+        for (int x = 0; x < w; ++x)
+            alpha[std::size_t(y) * w + x] = uint8_t(row[x] >> 24);
+    }
+    std::deque<int> window;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        const int half = int(std::floor(std::sqrt(double(radius * radius - dy * dy))));
+        for (int y = 0; y < h; ++y) {
+            const int sy = y + dy;
+            if (sy < 0 || sy >= h) continue;
+            const uint8_t* src = &alpha[std::size_t(sy) * w];
+            // Sliding maximum over [x - half, x + half].
+            window.clear();
+            int next = 0;
+            for (int x = 0; x < w; ++x) {
+                for (; next < w && next <= x + half; ++next) {
+                    while (!window.empty() && src[window.back()] <= src[next])
+                        window.pop_back();
+                    window.push_back(next);
+                }
+                while (window.front() < x - half)
+                    window.pop_front();
+                rowMax[std::size_t(x)] = src[window.front()];
+            }
+            uint8_t* dst = &grown[std::size_t(y) * w];
+            for (int x = 0; x < w; ++x)
+                dst[x] = std::max(dst[x], rowMax[std::size_t(x)]);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + std::ptrdiff_t(y) * out->pitch);
+        for (int x = 0; x < w; ++x)
+            row[x] = (uint32_t(grown[std::size_t(y) * w + x]) << 24) | 0x00ffffffu;
+    }
+    return out;
 }
 
 } // namespace
@@ -33,8 +88,10 @@ TextRasterizer::TextRasterizer(SDL_Renderer* renderer, ErrorCallback onError, st
 }
 
 TextRasterizer::~TextRasterizer() {
-    for (auto& [key, entry] : entries)
+    for (auto& [key, entry] : entries) {
         SDL_DestroyTexture(entry.rendered.texture);
+        if (entry.rendered.outline) SDL_DestroyTexture(entry.rendered.outline);
+    }
     for (auto& [key, font] : fonts)
         if (font) TTF_CloseFont(font);
     if (ttfReady) TTF_Quit();
@@ -52,31 +109,98 @@ TTF_Font* TextRasterizer::Font(TextStyle style, int pixelSize) {
     return font;
 }
 
+SDL_Surface* TextRasterizer::Render(const std::string& text, int pixelSize, TextStyle style, int wrapWidth,
+                                    TextAlignX alignX, int outline, SDL_Surface** rim) {
+    TTF_Font* font = Font(style, pixelSize);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, WrappedAlign(alignX));
+    if (outline > 0 && wrapWidth > 0) wrapWidth = std::max(1, wrapWidth - 2 * outline);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapWidth));
+    if (!surface || outline <= 0) return surface; // no surface: e.g. only whitespace, nothing to draw
+    // Room for the rim on every side, then the rim itself.
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(
+        0, surface->w + 2 * outline, surface->h + 2 * outline, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (padded) {
+        SDL_FillRect(padded, nullptr, 0x00ffffffu);
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_Rect at{outline, outline, surface->w, surface->h};
+        SDL_BlitSurface(surface, nullptr, padded, &at);
+    }
+    SDL_FreeSurface(surface);
+    if (padded && rim) *rim = Dilate(padded, outline);
+    return padded;
+}
+
 const TextRasterizer::Rendered* TextRasterizer::Get(const std::string& text, int pixelSize, TextStyle style,
-                                                    int wrapWidth, TextAlignX alignX) {
-    if (!ttfReady || text.empty() || pixelSize <= 0 || pixelSize > maxPixelSize) return nullptr;
+                                                    int wrapWidth, TextAlignX alignX, int outline) {
+    if (!ttfReady || text.empty() || pixelSize <= 0 || pixelSize > kMaxPixelSize) return nullptr;
     if (wrapWidth < 0) wrapWidth = 0;
-    Key key{text, pixelSize, style, wrapWidth, alignX};
+    outline = std::clamp(outline, 0, kMaxPixelSize);
+    Key key{text, pixelSize, style, wrapWidth, alignX, outline};
     auto found = entries.find(key);
     if (found != entries.end()) {
         found->second.lastUse = ++useClock;
         return &found->second.rendered;
     }
-    TTF_Font* font = Font(style, pixelSize);
-    if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, WrappedAlign(alignX));
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapWidth));
-    if (!surface) return nullptr; // e.g. only whitespace: nothing to draw
+    SDL_Surface* rim = nullptr;
+    SDL_Surface* surface = Render(text, pixelSize, style, wrapWidth, alignX, outline, &rim);
+    if (!surface) {
+        if (rim) SDL_FreeSurface(rim);
+        return nullptr;
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    const Rendered rendered{texture, surface->w, surface->h};
+    SDL_Texture* rimTexture = rim ? SDL_CreateTextureFromSurface(renderer, rim) : nullptr;
+    const Rendered rendered{texture, surface->w, surface->h, rimTexture};
     SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
+    if (rim) SDL_FreeSurface(rim);
+    if (!texture || (outline > 0 && !rimTexture)) {
+        if (texture) SDL_DestroyTexture(texture);
+        if (rimTexture) SDL_DestroyTexture(rimTexture);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (rimTexture) SDL_SetTextureBlendMode(rimTexture, SDL_BLENDMODE_BLEND);
     Evict();
     auto& entry = entries[std::move(key)];
     entry = Entry{rendered, ++useClock};
     return &entry.rendered;
+}
+
+int TextRasterizer::FitPixelSize(const std::string& text, TextStyle style, int maxPixelSize, int minPixelSize,
+                                 int boxWidth, int boxHeight, bool wrap, int outline) {
+    minPixelSize = std::clamp(minPixelSize, 1, kMaxPixelSize);
+    maxPixelSize = std::clamp(maxPixelSize, minPixelSize, kMaxPixelSize);
+    if (!ttfReady || text.empty() || boxWidth <= 0 || boxHeight <= 0) return maxPixelSize;
+    FitKey key{text, style, maxPixelSize, minPixelSize, boxWidth, boxHeight, wrap, outline};
+    if (auto found = fits.find(key); found != fits.end()) return found->second;
+    auto fitsAt = [&](int size) {
+        SDL_Surface* surface =
+            Render(text, size, style, wrap ? boxWidth : 0, TextAlignX::Left, outline, nullptr);
+        if (!surface) return true; // nothing to draw fits anywhere
+        const bool ok = surface->w <= boxWidth && surface->h <= boxHeight;
+        SDL_FreeSurface(surface);
+        return ok;
+    };
+    // Text grows with its size, so the sizes that fit are all below the first that does not.
+    int best = minPixelSize;
+    if (fitsAt(maxPixelSize)) {
+        best = maxPixelSize;
+    } else {
+        int low = minPixelSize, high = maxPixelSize - 1;
+        while (low <= high) {
+            const int mid = (low + high) / 2;
+            if (fitsAt(mid)) {
+                best = mid;
+                low = mid + 1;
+            } else {
+                high = mid - 1;
+            }
+        }
+    }
+    if (fits.size() >= maxEntries) fits.clear();
+    fits.emplace(std::move(key), best);
+    return best;
 }
 
 void TextRasterizer::Evict() {
@@ -85,6 +209,7 @@ void TextRasterizer::Evict() {
         for (auto it = entries.begin(); it != entries.end(); ++it)
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
         SDL_DestroyTexture(oldest->second.rendered.texture);
+        if (oldest->second.rendered.outline) SDL_DestroyTexture(oldest->second.rendered.outline);
         entries.erase(oldest);
     }
 }

@@ -11,6 +11,7 @@
 #include <tuple>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -35,6 +36,9 @@ public:
         SDL_Texture* texture = nullptr; // owned by the rasterizer
         int width = 0;                  // pixels
         int height = 0;
+        // With an outline: the rim round the letters (white, to be tinted and drawn first, at
+        // the same place and size as `texture`, which then has room for the rim on every side).
+        SDL_Texture* outline = nullptr;
     };
 
     // The renderer must outlive the rasterizer.
@@ -46,10 +50,17 @@ public:
     TextRasterizer& operator=(const TextRasterizer&) = delete;
 
     // UTF-8 `text` at `pixelSize` (font point size = pixel height), wrapped to `wrapWidth` pixels
-    // (0: only at '\n'); wrapped lines are aligned by `alignX`. nullptr for empty text, a bad
-    // size or a missing font. Valid until the next Get (which may evict) or destruction.
+    // (0: only at '\n'); wrapped lines are aligned by `alignX`. With `outline` pixels above 0 the
+    // result has a rim of that width round every letter and is that much larger on every side
+    // (the wrap width counts the rim). nullptr for empty text, a bad size or a missing font.
+    // Valid until the next Get (which may evict) or destruction.
     const Rendered* Get(const std::string& text, int pixelSize, TextStyle style = TextStyle::Regular,
-                        int wrapWidth = 0, TextAlignX alignX = TextAlignX::Left);
+                        int wrapWidth = 0, TextAlignX alignX = TextAlignX::Left, int outline = 0);
+    // The largest pixel size from `maxPixelSize` down to `minPixelSize` at which the text (as
+    // Get would draw it, wrapped to the box's width when `wrap`) fits a box of `boxWidth` x
+    // `boxHeight` pixels; `minPixelSize` when none does. Remembered per question.
+    int FitPixelSize(const std::string& text, TextStyle style, int maxPixelSize, int minPixelSize,
+                     int boxWidth, int boxHeight, bool wrap, int outline = 0);
 
     // Where text of the given size goes inside `box` (screen pixels, top-left origin, y down).
     static SDL_FRect Place(const Rendered& text, SDL_FRect box, TextAlignX alignX, TextAlignY alignY);
@@ -57,13 +68,18 @@ public:
     std::size_t EntryCount() const { return entries.size(); }
 
 private:
-    using Key = std::tuple<std::string, int, TextStyle, int, TextAlignX>;
+    using Key = std::tuple<std::string, int, TextStyle, int, TextAlignX, int>;
+    using FitKey = std::tuple<std::string, TextStyle, int, int, int, int, bool, int>;
     struct Entry {
         Rendered rendered;
         std::uint64_t lastUse = 0;
     };
 
     TTF_Font* Font(TextStyle style, int pixelSize);
+    // The text as a white surface, outline room included (nullptr: nothing to draw); `rim`
+    // receives the outline's surface when `outline` > 0.
+    SDL_Surface* Render(const std::string& text, int pixelSize, TextStyle style, int wrapWidth,
+                        TextAlignX alignX, int outline, SDL_Surface** rim);
     void Evict();
 
     SDL_Renderer* renderer;
@@ -73,6 +89,7 @@ private:
     std::map<std::pair<TextStyle, int>, TTF_Font*> fonts; // nullptr: could not open
     std::set<std::string> reportedFonts;
     std::map<Key, Entry> entries;
+    std::map<FitKey, int> fits;
     std::uint64_t useClock = 0;
     bool ttfReady = false;
 };

@@ -13,6 +13,8 @@ float CanvasScaler::scaleFactor() const {
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     const float byWidth = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
     const float byHeight = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(byWidth, byHeight));
+    if (screenMatchMode == ScreenMatchMode::Shrink) return std::exp2(std::max(byWidth, byHeight));
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
@@ -24,9 +26,17 @@ void CanvasScaler::OnCreate() {
     }
 }
 
+REGISTER_TYPE_NAMED(CanvasScaler::ScreenMatchMode, "CanvasScalerScreenMatchMode",
+                    CanvasScalerScreenMatchMode) {
+    type.Value("MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight)
+        .Value("Expand", CanvasScaler::ScreenMatchMode::Expand)
+        .Value("Shrink", CanvasScaler::ScreenMatchMode::Shrink);
+}
+
 REGISTER_TYPE(CanvasScaler) {
     type.Base<Component>()
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
 }
 

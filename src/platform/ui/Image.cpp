@@ -23,7 +23,9 @@ REGISTER_TYPE(Image) {
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("cropToFill", &Image::cropToFill)
+        .Field("cropFocus", &Image::cropFocus);
 }
 
 } // namespace platform

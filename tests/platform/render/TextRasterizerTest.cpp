@@ -107,5 +107,59 @@ TEST(TextPlaceTest, AlignsInsideTheBox) {
     }
 }
 
+TEST_F(TextRasterizerTest, AnOutlineAddsItsWidthOnEverySide) {
+    TextRasterizer text(device->Renderer(), Collect());
+    const auto* plain = text.Get("Babies", 40, TextStyle::Bold);
+    ASSERT_TRUE(plain);
+    const int width = plain->width, height = plain->height;
+    EXPECT_FALSE(plain->outline);
+    const auto* rimmed = text.Get("Babies", 40, TextStyle::Bold, 0, TextAlignX::Left, 4);
+    ASSERT_TRUE(rimmed);
+    EXPECT_TRUE(rimmed->outline);
+    EXPECT_EQ(rimmed->width, width + 8);
+    EXPECT_EQ(rimmed->height, height + 8);
+    // Wrapped, the rim counts against the width.
+    const auto* wrapped =
+        text.Get("the little fox found a big apple", 20, TextStyle::Bold, 120, TextAlignX::Left, 5);
+    ASSERT_TRUE(wrapped);
+    EXPECT_LE(wrapped->width, 120);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(TextRasterizerTest, FitPixelSizeIsTheLargestSizeThatFits) {
+    TextRasterizer text(device->Renderer(), Collect());
+    struct Case {
+        const char* text;
+        int maxSize, minSize, boxWidth, boxHeight;
+        bool wrap;
+        int outline;
+    } cases[] = {
+        {"Fairy-tale Babies", 120, 10, 300, 80, false, 0},
+        {"Fairy-tale Babies", 120, 10, 300, 80, false, 6},
+        {"Are you sure you want to go back?", 90, 10, 400, 160, true, 0},
+        {"Are you sure you want to go back?", 90, 10, 400, 160, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " wrap " << c.wrap << " outline " << c.outline);
+        const int size = text.FitPixelSize(c.text, TextStyle::Bold, c.maxSize, c.minSize, c.boxWidth,
+                                           c.boxHeight, c.wrap, c.outline);
+        ASSERT_GT(size, c.minSize);
+        ASSERT_LT(size, c.maxSize);
+        const int wrapWidth = c.wrap ? c.boxWidth : 0;
+        const auto* at = text.Get(c.text, size, TextStyle::Bold, wrapWidth, TextAlignX::Left, c.outline);
+        ASSERT_TRUE(at);
+        EXPECT_LE(at->width, c.boxWidth);
+        EXPECT_LE(at->height, c.boxHeight);
+        const auto* above =
+            text.Get(c.text, size + 1, TextStyle::Bold, wrapWidth, TextAlignX::Left, c.outline);
+        ASSERT_TRUE(above);
+        EXPECT_TRUE(above->width > c.boxWidth || above->height > c.boxHeight) << "one size more does not fit";
+    }
+    // A text that fits keeps its size; one that fits nowhere gets the smallest.
+    EXPECT_EQ(text.FitPixelSize("Hi", TextStyle::Bold, 30, 10, 300, 100, false), 30);
+    EXPECT_EQ(text.FitPixelSize("Fairy-tale Babies", TextStyle::Bold, 30, 12, 20, 10, false), 12);
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
 } // namespace platform
