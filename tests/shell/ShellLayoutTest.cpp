@@ -24,8 +24,8 @@ TEST_F(ShellLayoutTest, EveryTapTargetOfTheShellFitsEveryScreenShape) {
     } cases[] = {
         {"Intro", 0},
         {"Splash", 0},
-        // The canvas's three pop-ups, each with its buttons (2, 1 and 1), open in turn.
-        {"LoadingScene", 7 * 4},
+        // Nothing to tap while loading.
+        {"LoadingScene", 0},
         // Two babies and the home button, and those again behind each pop-up.
         {"ChooseBaby", 7 * (3 + 5 + 4 + 4)},
     };
