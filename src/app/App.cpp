@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Stages.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/ui/Device.h"
@@ -98,6 +99,10 @@ bool App::Boot() {
 
 void App::InstallSystems() {
     InstallGameSystems(device_.get(), !windowed_);
+    AdsProfile ads = AdsProfile::Fill;
+    if (!options_.adsProfile.empty()) AdsProfileFromName(options_.adsProfile, ads);
+    // Nobody watches a headless run without a script: its ads close themselves.
+    AdsSdk::Install(ads, !windowed_ && options_.scriptFile.empty());
     if (auto* renderer = Engine::Get().GetSystem<SceneRenderer>()) renderer->drawEveryFrame = windowed_;
 }
 

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "platform/ads/AdsSdk.h"
+
 #include <charconv>
 #include <fmt/format.h>
 
@@ -25,6 +27,7 @@ const char* UsageText() {
            "FILE]\n"
            "                 [--frames N] [--frame-time SECONDS] [--ads PROFILE] [--screenshot FILE] "
            "[--assets DIR]\n"
+           "                 [--stage NAME]\n"
            "                 [--help] [--version]\n";
 }
 
@@ -85,6 +88,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.scriptFile)) return std::nullopt;
         } else if (a == "--ads") {
             if (!value(o.adsProfile)) return std::nullopt;
+            platform::AdsProfile profile;
+            if (!platform::AdsProfileFromName(o.adsProfile, profile)) {
+                error = fmt::format("--ads expects one of {}, got \"{}\"", platform::AdsProfileNames(),
+                                    o.adsProfile);
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
         } else if (a == "--stage") {

@@ -16,7 +16,7 @@ struct Options {
     std::string logFile;
     std::string scriptFile;
     std::optional<long> frames;
-    std::string adsProfile;
+    std::string adsProfile; // empty: "fill"
     std::string screenshotFile;
     std::vector<std::string> assetDirs;
     std::string firstStage; // empty: the build's first stage
