@@ -4,6 +4,7 @@
 #include "platform/SceneObject.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 

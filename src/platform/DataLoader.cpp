@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 namespace platform {
@@ -125,7 +126,9 @@ bool DataLoader::ReadTransformKey(Transform& t, const std::string& key, const js
         t.SetLocalPosition(p);
     } else if (key == "rotation") {
         if (value.is_number()) {
-            t.SetLocalEulerAngles({0.0f, 0.0f, value.get<float>()});
+            float z = 0.0f;
+            FieldCodec<float>::Read(value, z, ctx);
+            t.SetLocalEulerAngles({0.0f, 0.0f, z});
         } else {
             glm::vec3 e;
             FieldCodec<glm::vec3>::Read(value, e, ctx);
@@ -133,7 +136,9 @@ bool DataLoader::ReadTransformKey(Transform& t, const std::string& key, const js
         }
     } else if (key == "scale") {
         if (value.is_number()) {
-            t.SetLocalScale(glm::vec3(value.get<float>()));
+            float s = 1.0f;
+            FieldCodec<float>::Read(value, s, ctx);
+            t.SetLocalScale(glm::vec3(s));
         } else {
             glm::vec3 s;
             FieldCodec<glm::vec3>::Read(value, s, ctx);

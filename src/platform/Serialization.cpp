@@ -6,7 +6,9 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -72,6 +74,45 @@ std::string JsonTypeName(const json& j) {
 
 void ExpectType(const json& j, bool ok, const char* expected, LoadContext& ctx) {
     if (!ok) ctx.Fail(fmt::format("expected {}, got {}", expected, JsonTypeName(j)));
+}
+
+bool JsonIsNull(const json& j) {
+    return j.is_null();
+}
+
+bool ReadBool(const json& j, LoadContext& ctx) {
+    ExpectType(j, j.is_boolean(), "a boolean", ctx);
+    return j.get<bool>();
+}
+
+long long ReadInteger(const json& j, LoadContext& ctx, long long min, long long max) {
+    ExpectType(j, j.is_number_integer(), "an integer", ctx);
+    bool inRange = j.is_number_unsigned()
+                       ? j.get<unsigned long long>() <= static_cast<unsigned long long>(max)
+                       : j.get<long long>() >= min && j.get<long long>() <= max;
+    if (!inRange) ctx.Fail(fmt::format("expected an integer from {} to {}, got {}", min, max, j.dump()));
+    return j.get<long long>();
+}
+
+double ReadNumber(const json& j, LoadContext& ctx, double maxMagnitude) {
+    ExpectType(j, j.is_number(), "a number", ctx);
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= maxMagnitude)) ctx.Fail(fmt::format("the number {} is out of range", j.dump()));
+    return v;
+}
+
+std::string ReadString(const json& j, LoadContext& ctx) {
+    ExpectType(j, j.is_string(), "a string", ctx);
+    return j.get<std::string>();
+}
+
+size_t ReadArraySize(const json& j, LoadContext& ctx) {
+    ExpectType(j, j.is_array(), "an array", ctx);
+    return j.size();
+}
+
+const json& ArrayItem(const json& j, size_t index) {
+    return j[index];
 }
 
 void ReadFields(const TypeInfo& type, void* self, const json& j, LoadContext& ctx,
@@ -177,8 +218,7 @@ template <int N> void ReadFloats(const json& j, float* out, LoadContext& ctx, in
                fmt::format("an array of {} to {} numbers", minCount, N).c_str(), ctx);
     for (size_t i = 0; i < j.size(); ++i) {
         LoadContext::Scope scope(ctx, i);
-        ExpectType(j[i], j[i].is_number(), "a number", ctx);
-        out[i] = j[i].get<float>();
+        out[i] = static_cast<float>(ReadNumber(j[i], ctx, std::numeric_limits<float>::max()));
     }
 }
 } // namespace

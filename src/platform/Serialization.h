@@ -8,8 +8,9 @@
 #include <deque>
 #include <glm/glm.hpp>
 #include <initializer_list>
+#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -82,9 +83,20 @@ private:
     std::vector<std::function<void()>> deferred_;
 };
 
-// Reads and checks one JSON value of a field.
+// Reads and checks one JSON value of a field. These keep the JSON parser itself out of this
+// header, which every registered type includes.
 std::string JsonTypeName(const nlohmann::json& j);
 void ExpectType(const nlohmann::json& j, bool ok, const char* expected, LoadContext& ctx);
+bool JsonIsNull(const nlohmann::json& j);
+bool ReadBool(const nlohmann::json& j, LoadContext& ctx);
+// An integer within [min, max]; anything else fails naming the range.
+long long ReadInteger(const nlohmann::json& j, LoadContext& ctx, long long min, long long max);
+// A number no larger in magnitude than `maxMagnitude` (the range of the field's type).
+double ReadNumber(const nlohmann::json& j, LoadContext& ctx, double maxMagnitude);
+std::string ReadString(const nlohmann::json& j, LoadContext& ctx);
+// The length of an array (anything else fails) and its elements.
+size_t ReadArraySize(const nlohmann::json& j, LoadContext& ctx);
+const nlohmann::json& ArrayItem(const nlohmann::json& j, size_t index);
 // Reads every key of an object as a field of `type` (its bases included) into `self`, a pointer
 // to that type; keys in `skip` belong to the caller. An unknown key fails.
 void ReadFields(const TypeInfo& type, void* self, const nlohmann::json& j, LoadContext& ctx,
@@ -110,39 +122,39 @@ template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 template <class T, class = void> struct FieldCodec {
     static void Read(const nlohmann::json& j, T& out, LoadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
-            ExpectType(j, j.is_boolean(), "a boolean", ctx);
-            out = j.get<bool>();
+            out = ReadBool(j, ctx);
         } else if constexpr (std::is_enum_v<T>) {
             const TypeInfo* info = TypeRegistry::Instance().Of<T>();
             if (!info) ctx.Fail("an enumeration that is not registered");
             out = static_cast<T>(ReadEnum(*info, j, ctx));
         } else if constexpr (std::is_integral_v<T>) {
-            ExpectType(j, j.is_number_integer(), "an integer", ctx);
-            out = j.get<T>();
+            constexpr auto kMax = std::numeric_limits<long long>::max();
+            constexpr long long max = static_cast<unsigned long long>(std::numeric_limits<T>::max()) > kMax
+                                          ? kMax
+                                          : static_cast<long long>(std::numeric_limits<T>::max());
+            out = static_cast<T>(ReadInteger(j, ctx, std::numeric_limits<T>::min(), max));
         } else if constexpr (std::is_floating_point_v<T>) {
-            ExpectType(j, j.is_number(), "a number", ctx);
-            out = j.get<T>();
+            out = static_cast<T>(ReadNumber(j, ctx, static_cast<double>(std::numeric_limits<T>::max())));
         } else if constexpr (std::is_same_v<T, std::string>) {
-            ExpectType(j, j.is_string(), "a string", ctx);
-            out = j.get<std::string>();
+            out = ReadString(j, ctx);
         } else if constexpr (IsVector<T>::value) {
-            ExpectType(j, j.is_array(), "an array", ctx);
+            const size_t size = ReadArraySize(j, ctx);
             out.clear();
-            out.resize(j.size());
-            for (size_t i = 0; i < j.size(); ++i) {
+            out.resize(size);
+            for (size_t i = 0; i < size; ++i) {
                 LoadContext::Scope scope(ctx, i);
-                FieldCodec<typename T::value_type>::Read(j[i], out[i], ctx);
+                FieldCodec<typename T::value_type>::Read(ArrayItem(j, i), out[i], ctx);
             }
         } else if constexpr (IsRef<T>::value) {
             using Target = std::remove_pointer_t<decltype(std::declval<T>().Get())>;
-            if (j.is_null()) {
+            if (JsonIsNull(j)) {
                 out.Reset();
                 return;
             }
             ReadObjectRef(j, ctx, typeid(Target), [&out](Object* o) { out = static_cast<Target*>(o); });
         } else if constexpr (IsSharedPtr<T>::value) {
             using Asset = typename T::element_type;
-            if (j.is_null()) {
+            if (JsonIsNull(j)) {
                 out.reset();
                 return;
             }

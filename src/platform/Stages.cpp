@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 

@@ -14,6 +14,7 @@
 #include "shell/SoundManager.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unistd.h>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "platform/TypeBuilder.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 

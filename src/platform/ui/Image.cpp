@@ -2,6 +2,8 @@
 
 #include "platform/TypeBuilder.h"
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 void FieldCodec<UnitFloat>::Read(const nlohmann::json& j, UnitFloat& out, LoadContext& ctx) {
