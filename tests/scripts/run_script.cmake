@@ -1,6 +1,7 @@
 # Runs one scripted play headless. Lines of the script starting with "# args:" add command-line
 # arguments; "# windowed" leaves out --headless; "# repeat: N" runs it N times with the same preferences; "# expect-pref: KEY VALUE"
-# checks the saved store afterwards.
+# checks the saved store afterwards; "# then-run: FILE" (relative to the script) runs that script next with
+# the same preferences, as the next start of the game.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 file(STRINGS ${SCRIPT} lines)
@@ -8,10 +9,14 @@ set(extra)
 set(repeat 1)
 set(prefs_checks)
 set(mode --headless)
+set(then_run)
 foreach(line IN LISTS lines)
   if(line MATCHES "^# args: (.*)$")
     separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
     list(APPEND extra ${more})
+  elseif(line MATCHES "^# then-run: (.*)$")
+    get_filename_component(script_dir ${SCRIPT} DIRECTORY)
+    set(then_run "${script_dir}/${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# windowed$")
     set(mode)
   elseif(line MATCHES "^# repeat: ([0-9]+)$")
@@ -30,6 +35,24 @@ foreach(run RANGE 1 ${repeat})
     message(FATAL_ERROR "run ${run} of ${SCRIPT} failed (exit ${status}); log: ${WORKDIR}/log${run}.txt")
   endif()
 endforeach()
+if(then_run)
+  file(STRINGS ${then_run} then_lines)
+  set(then_extra)
+  foreach(line IN LISTS then_lines)
+    if(line MATCHES "^# args: (.*)$")
+      separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
+      list(APPEND then_extra ${more})
+    endif()
+  endforeach()
+  execute_process(
+    COMMAND ${EXE} ${mode} --seed 1 --script ${then_run} --prefs ${WORKDIR}/prefs.json
+            --log ${WORKDIR}/log-then.txt --assets ${FIXTURES} ${then_extra}
+    WORKING_DIRECTORY ${WORKDIR}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${then_run} after ${SCRIPT} failed (exit ${status}); log: ${WORKDIR}/log-then.txt")
+  endif()
+endif()
 if(prefs_checks)
   file(READ ${WORKDIR}/prefs.json stored)
   foreach(check IN LISTS prefs_checks)

@@ -61,7 +61,9 @@ TEST(AdsProfileTest, NamesOnTheCommandLine) {
                           Case{"", false, AdsProfile::Off}}) {
         AdsProfile p = AdsProfile::Off;
         EXPECT_EQ(AdsProfileFromName(c.name, p), c.known) << c.name;
-        if (c.known) EXPECT_EQ(p, c.profile) << c.name;
+        if (c.known) {
+            EXPECT_EQ(p, c.profile) << c.name;
+        }
     }
     EXPECT_EQ(AdsSdk::Install(AdsProfile::Off, false), nullptr);
     EXPECT_EQ(AdsSdk::Get(), nullptr);
