@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Stages.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -15,7 +16,7 @@ using namespace platform;
 
 namespace {
 
-const char* const kStages[] = {"Intro", "Splash", "MainScene", "LoadingScene", "ChooseBaby"};
+const char* const kStages[] = {"Intro", "Splash", "MainScene", "LoadingScene", "ChooseBaby", "IntroInterstitial"};
 
 void Prepare() {
     Log::SetStderr(false);
@@ -26,6 +27,8 @@ void Prepare() {
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<EventSystem>());
     engine.AddSystem(std::make_unique<AnimationSystem>());
+    // The ads network answers late, so the interstitial intro keeps filling its bar.
+    AdsSdk::Install(AdsProfile::Slow, true);
 }
 
 // Building a stage from its file, with the templates it uses already parsed once (the cache
@@ -39,7 +42,7 @@ void BM_StageLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(Stages::Build(name));
     Engine::Get().Reset();
 }
-BENCHMARK(BM_StageLoad)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageLoad)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // The engine and game logic of one frame of a stage (no drawing).
 void BM_StageLogicFrame(benchmark::State& state) {
@@ -59,6 +62,8 @@ void BM_StageLogicFrame(benchmark::State& state) {
     engine.Reset();
 }
 BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+// Ten seconds of the interstitial intro's bar, well inside its fifteen-second wait.
+BENCHMARK(BM_StageLogicFrame)->Arg(5)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
