@@ -47,6 +47,10 @@ bool EnterStage(const std::string& name, int frames) {
     return true;
 }
 
+void MeasuredFrame() {
+    Engine::Get().StepFrame(1.0f / 60.0f);
+}
+
 std::optional<glm::vec2> CentreOf(const std::string& path) {
     SceneObject* object = SceneObject::FindPath(path);
     if (!object) return std::nullopt;

@@ -22,6 +22,9 @@ void InstallGame(platform::RenderDevice* device, bool withFixtures = false);
 std::unique_ptr<platform::RenderDevice> MakeDevice(int width, int height, std::string& error);
 // Loads a stage as the current one and runs `frames` frames of it.
 bool EnterStage(const std::string& name, int frames);
+// One frame of the measured loop, out of line so that a profiler can count it alone
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='bench::MeasuredFrame()').
+[[gnu::noinline]] void MeasuredFrame();
 // The screen point at the centre of the object at `path`, if it is there.
 std::optional<glm::vec2> CentreOf(const std::string& path);
 // Rests the pointer (not pressed) at the centre of the object at `path`; false unless the event

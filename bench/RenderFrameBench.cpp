@@ -1,3 +1,4 @@
+#include "RealStage.h"
 #include "SourcePaths.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -42,5 +43,28 @@ void BM_RenderFrame(benchmark::State& state) {
     engine.Reset();
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// One whole frame of the real main menu at the game's default size, every system installed and
+// the pointer resting on a baby.
+void BM_RenderFrameMainMenu(benchmark::State& state) {
+    std::string error;
+    auto device = bench::MakeDevice(bench::kGameWidth, bench::kGameHeight, error);
+    if (!device) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    bench::InstallGame(device.get());
+    if (!bench::EnterStage("MainScene", 120) || !bench::RestPointerOn("Canvas/Content/PeekBoy")) {
+        state.SkipWithError("the main menu did not load");
+        return;
+    }
+    Engine& engine = Engine::Get();
+    for (int i = 0; i < 3; ++i)
+        engine.StepFrame(1.0f / 60.0f);
+    for (auto _ : state)
+        bench::MeasuredFrame();
+    engine.Reset();
+}
+BENCHMARK(BM_RenderFrameMainMenu)->Name("BM_RenderFrame/1920x1080")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -132,6 +132,7 @@ void RenderDevice::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>&
 void RenderDevice::DrawTexturedQuad(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv, Color tint,
                                     bool flipX, bool flipY) {
     if (!texture) return;
+    const BlendUnderTint blend(texture, tint);
     // SDL's software renderer blits rectangles several times faster than it fills textured
     // triangles, so quads that are rectangles (the usual sprite) go through RenderCopy.
     if (const auto rect = RectangleOf(corners)) {
@@ -160,8 +161,14 @@ bool RenderDevice::CopyRectangle(SDL_Texture* texture, const ScreenRectangle& re
     const SDL_Color c = ToSdlColor(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    const SDL_FRect dest{rect.centre.x - rect.width * 0.5f, rect.centre.y - rect.height * 0.5f, rect.width,
-                         rect.height};
+    SDL_FRect dest{rect.centre.x - rect.width * 0.5f, rect.centre.y - rect.height * 0.5f, rect.width,
+                   rect.height};
+    // Art rasterised at its drawn size lands on whole pixels: an unscaled blit, several times
+    // faster than a scaled one, at the cost of at most half a pixel of position.
+    if (std::abs(rect.width - float(source.w)) <= 0.5f && std::abs(rect.height - float(source.h)) <= 0.5f)
+        dest =
+            SDL_FRect{std::round(rect.centre.x - float(source.w) * 0.5f),
+                      std::round(rect.centre.y - float(source.h) * 0.5f), float(source.w), float(source.h)};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const bool ok = SDL_RenderCopyExF(renderer, texture, &source, &dest, rect.angleDegrees, nullptr,
                                       SDL_RendererFlip(flip)) == 0;

@@ -34,6 +34,7 @@ void RenderDevice::DrawTexturedQuadFilled(SDL_Texture* texture, const glm::vec2 
                                           Color tint, bool flipX, bool flipY, ImageFill fill) {
     const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
     if (!texture || amount <= 0.0f) return;
+    const BlendUnderTint blend(texture, tint);
     const QuadMap map(corners, uv, flipX, flipY);
     const SDL_Color c = ToSdlColor(tint);
     vertexScratch.clear();

@@ -45,6 +45,28 @@ private:
     float uLeft, uRight, vBottom, vTop;
 };
 
+// Opaque textures carry SDL_BLENDMODE_NONE (a plain copy); under a translucent tint they blend for
+// the one draw, since SDL ignores alpha modulation without blending.
+class BlendUnderTint {
+public:
+    BlendUnderTint(SDL_Texture* texture, Color tint) : texture(texture) {
+        if (ToSdlColor(tint).a < 255 && SDL_GetTextureBlendMode(texture, &mode) == 0 &&
+            mode == SDL_BLENDMODE_NONE)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        else
+            this->texture = nullptr;
+    }
+    ~BlendUnderTint() {
+        if (texture) SDL_SetTextureBlendMode(texture, mode);
+    }
+    BlendUnderTint(const BlendUnderTint&) = delete;
+    BlendUnderTint& operator=(const BlendUnderTint&) = delete;
+
+private:
+    SDL_Texture* texture;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+};
+
 // A quad whose sides meet at right angles: its centre, side lengths and turn (degrees, clockwise on
 // screen as SDL counts it). `mirrored` when its corners run the other way round (a negative scale).
 struct ScreenRectangle {

@@ -158,6 +158,24 @@ void SceneRenderer::Collect(SceneObject& object, Canvas* canvas, float alpha, co
         Collect(*object.GetChild(i), canvas, alpha, camera, seq);
 }
 
+glm::ivec2 SceneRenderer::RasterSize(const Component& drawn, float width, float height) {
+    const glm::ivec2 exact{Pixels(width), Pixels(height)};
+    auto [it, fresh] = drawnSizes_.try_emplace(&drawn, DrawnSize{exact, kSettleFrames, frame_});
+    DrawnSize& d = it->second;
+    if (!fresh) {
+        d.steadyFrames = d.size == exact ? std::min(d.steadyFrames + 1, kSettleFrames) : 0;
+        d.size = exact;
+        d.frame = frame_;
+    }
+    if (d.steadyFrames >= kSettleFrames) return exact;
+    return {RasterPixels(width), RasterPixels(height)};
+}
+
+void SceneRenderer::ForgetUndrawnSizes() {
+    for (auto it = drawnSizes_.begin(); it != drawnSizes_.end();)
+        it = it->second.frame + 1 < frame_ ? drawnSizes_.erase(it) : std::next(it);
+}
+
 void SceneRenderer::Render() {
     if (drawEveryFrame) DrawNow();
 }
@@ -167,6 +185,7 @@ void SceneRenderer::DrawNow() {
     if (device_.IsHeadless() && (size.x != Screen::windowWidth() || size.y != Screen::windowHeight()))
         device_.Resize(Screen::windowWidth(), Screen::windowHeight());
     sprites_->BeginFrame();
+    if (++frame_ % 600 == 0) ForgetUndrawnSizes();
     items_.clear();
     if (Screen::hasBars()) {
         // The game's area of a supported shape, bars around it.
@@ -231,8 +250,9 @@ void SceneRenderer::DrawSprite(const Item& item) {
                             ToDevice(camera, t.TransformPoint({-h.x, h.y, 0})),
                             ToDevice(camera, t.TransformPoint({h.x, h.y, 0})),
                             ToDevice(camera, t.TransformPoint({h.x, -h.y, 0}))};
-    int w = RasterPixels(glm::distance(corners[1], corners[2]));
-    int hgt = RasterPixels(glm::distance(corners[0], corners[1]));
+    const glm::ivec2 raster =
+        RasterSize(*r, glm::distance(corners[1], corners[2]), glm::distance(corners[0], corners[1]));
+    const int w = raster.x, hgt = raster.y;
     Color tint = r->color;
     tint.a *= item.alpha;
     // A colour tint is baked into the texture (the software blitter is slow at tinting); alpha stays live.
@@ -293,8 +313,9 @@ void SceneRenderer::DrawImage(const Item& item) {
         }
     }
     // A cropped sprite is rasterised whole, at the size it covers.
-    int w = RasterPixels(glm::distance(corners[1], corners[2]) / shown.x);
-    int h = RasterPixels(glm::distance(corners[0], corners[1]) / shown.y);
+    const glm::ivec2 raster = RasterSize(*image, glm::distance(corners[1], corners[2]) / shown.x,
+                                         glm::distance(corners[0], corners[1]) / shown.y);
+    const int w = raster.x, h = raster.y;
     SDL_Texture* tex = white_;
     Color live = tint;
     if (!image->sprite.Empty()) {

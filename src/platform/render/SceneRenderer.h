@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Texture;
@@ -78,12 +79,25 @@ private:
     void DrawLine(const Item& item);
     void DrawParticles(const Item& item);
     const Camera* CameraFor(const Item& item) const;
+    // The pixel size to rasterise art at for a drawn size: that size itself while it holds still
+    // (drawn by an unscaled blit), steps of about 6% for a while after it changed (a pulsing or
+    // growing sprite is not rasterised anew every frame; the draw scales the rest).
+    glm::ivec2 RasterSize(const Component& drawn, float width, float height);
+    void ForgetUndrawnSizes();
     glm::vec2 ToDevice(const Camera* camera, const glm::vec3& world) const;
 
     RenderDevice& device_;
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRasterizer> texts_;
     std::vector<Item> items_;
+    struct DrawnSize {
+        glm::ivec2 size;
+        int steadyFrames; // frames the size has held, up to kSettleFrames
+        uint64_t frame;   // the last frame it was drawn in
+    };
+    static constexpr int kSettleFrames = 30;
+    std::unordered_map<const Component*, DrawnSize> drawnSizes_;
+    uint64_t frame_ = 0;
     SDL_Texture* white_ = nullptr;
     const Camera* mainCamera_ = nullptr;
 };

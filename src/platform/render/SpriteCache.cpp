@@ -22,6 +22,19 @@ void MultiplyPixels(RgbaImage& image, SDL_Color tint) {
         image.pixels[i] = std::uint8_t(image.pixels[i] * factors[i & 3] / 255);
 }
 
+bool IsOpaque(const RgbaImage& image) {
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        if (image.pixels[i] != 255) return false;
+    return true;
+}
+
+// RGBA bytes to BGRA: the byte order of the software renderer's own target, whose blits from the
+// same format take SDL's fast paths (a plain copy for opaque art).
+void SwapRedBlue(RgbaImage& image) {
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+        std::swap(image.pixels[i], image.pixels[i + 2]);
+}
+
 } // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::vector<std::string> roots, ErrorCallback onError)
@@ -128,14 +141,16 @@ SDL_Texture* SpriteCache::Create(const SpritePath& path, const std::string& spri
         return nullptr;
     }
     if (tint != Color{}) MultiplyPixels(image, ToBytes(tint));
+    SwapRedBlue(image);
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
         Fail(spritePath, "cannot create texture for sprite '" + spritePath + "': " + SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, image.pixels.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Opaque art is copied, not blended; the device blends it again under a translucent tint.
+    SDL_SetTextureBlendMode(texture, IsOpaque(image) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return texture;
 }
 

@@ -6,10 +6,15 @@
 #include "platform/Stages.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SpriteCache.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UiRect.h"
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace platform;
@@ -95,6 +100,32 @@ TEST_F(SceneRendererTest, InactiveObjectsAndDisabledComponentsDrawNothing) {
     EXPECT_EQ(renderer->drawnLastFrame(), before - 2);
     ExpectPixel(140, 240, 140, 199, 237, "the sprite is gone");
     ExpectPixel(640, 426, 140, 199, 237, "the line is gone");
+}
+
+// Art that holds still is rasterised at the size it is drawn, so that it is copied, not scaled.
+TEST_F(SceneRendererTest, StillArtIsRasterisedAtItsDrawnSize) {
+    SceneObject* object = SceneObject::FindPath("Canvas/HalfFilled");
+    ASSERT_TRUE(object);
+    auto* image = object->GetComponent<Image>();
+    ASSERT_TRUE(image);
+    image->fillAmount = 1.0f;
+    auto* rect = UiRect::Of(object);
+    const glm::vec2 drawnSize = [&] {
+        glm::vec3 c[4];
+        rect->GetWorldCorners(c);
+        const Camera* camera = Camera::main();
+        return glm::vec2(camera->WorldToScreenPoint(c[2]) - camera->WorldToScreenPoint(c[0]));
+    }();
+    const int w = int(std::lround(drawnSize.x)), h = int(std::lround(drawnSize.y));
+    const Color tint{image->color.r, image->color.g, image->color.b, 1.0f};
+    auto exactIsCached = [&] {
+        SpriteCache& cache = renderer->sprites();
+        const size_t before = cache.TextureCount();
+        cache.Get(image->sprite.path, w, h, tint);
+        return cache.TextureCount() == before;
+    };
+    Step(40);
+    EXPECT_TRUE(exactIsCached()) << "still: drawn from a texture of exactly " << w << "x" << h;
 }
 
 TEST_F(SceneRendererTest, AMissingSpriteIsLoggedOnceAndSkipped) {

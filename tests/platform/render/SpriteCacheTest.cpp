@@ -127,6 +127,32 @@ TEST_F(SpriteCacheTest, BakedTintMatchesADrawTimeTint) {
     EXPECT_EQ(cache->FilesParsed(), 1);
 }
 
+// Opaque art is copied rather than blended, which must not change what is seen: a translucent
+// tint still fades it, and translucent art still lets the background through.
+TEST_F(SpriteCacheTest, OpaqueAndTranslucentArtOverWhite) {
+    struct Case {
+        const char* sprite;
+        float alpha;
+        int green; // at the centre, over white
+    };
+    const Case cases[] = {
+        {"red_square.svg", 1.0f, 0},        {"red_square.svg", 0.5f, 128},      {"red_square.svg", 0.0f, 255},
+        {"half_red_square.svg", 1.0f, 128}, {"half_red_square.svg", 0.5f, 191},
+    };
+    auto cache = MakeCache({fixtureSprites});
+    for (const Case& c : cases) {
+        device->Clear(Color{1, 1, 1, 1});
+        SDL_Texture* texture = cache->Get(c.sprite, 64, 64);
+        ASSERT_TRUE(texture) << c.sprite;
+        device->DrawTexturedQuad(texture, RectCorners(0, 0, 64, 64).data(), {}, Color{1, 1, 1, c.alpha});
+        const RgbaImage frame = device->ReadPixels();
+        EXPECT_NEAR(frame.At(32, 32)[0], 255, 3) << c.sprite << " at alpha " << c.alpha;
+        EXPECT_NEAR(frame.At(32, 32)[1], c.green, 2) << c.sprite << " at alpha " << c.alpha;
+        EXPECT_NEAR(frame.At(32, 32)[2], c.green, 2) << c.sprite << " at alpha " << c.alpha;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SpriteCacheTest, NaturalSizeOfFileAndElement) {
     auto cache = MakeCache({fixtureSprites});
     const auto file = cache->NaturalSize("green_circle.svg");
