@@ -1,4 +1,5 @@
 #include "platform/PaintSurface.h"
+#include "support/ColouringPage.h"
 #include "support/Ink.h"
 
 #include <benchmark/benchmark.h>
@@ -6,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
 
 #ifdef HAVE_OPENCV
 #include <opencv2/imgproc.hpp>
@@ -97,5 +100,85 @@ void BM_FloodFillOpenCV(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFillOpenCV);
 #endif
+
+// A realistic colouring page at the drawing surface's size and at 2048 x 1536: the background
+// (its largest region) filled white to colour, or that colour refilled with a lighter one, which
+// the region's painted pixels still join.
+constexpr Rgba8 kLighterColor{250, 80, 100, 255};
+
+struct PageCase {
+    int width, height;
+    bool refill;
+};
+
+const PaintSurface& PageBefore(const PageCase& c) {
+    static std::map<std::pair<int, int>, PaintSurface> pages[2];
+    auto key = std::make_pair(c.width, c.height);
+    auto& store = pages[c.refill ? 1 : 0];
+    auto found = store.find(key);
+    if (found != store.end()) return found->second;
+    PaintSurface page = testing_support::ColouringPage(c.width, c.height);
+    if (c.refill) page.FloodFill(4, 4, kFillColor);
+    return store.emplace(key, std::move(page)).first->second;
+}
+
+Rgba8 PageColor(const PageCase& c) {
+    return c.refill ? kLighterColor : kFillColor;
+}
+
+void BM_FloodFillPage(benchmark::State& state, PageCase c) {
+    const PaintSurface& before = PageBefore(c);
+    PaintSurface surface = before;
+    surface.FloodFill(4, 4, PageColor(c)); // first call sizes the scratch buffers
+    for (auto _ : state) {
+        state.PauseTiming();
+        surface.Assign(before);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(surface.FloodFill(4, 4, PageColor(c)));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * c.width * c.height);
+}
+
+#ifdef HAVE_OPENCV
+// The same fill by OpenCV, given its mask cleared outside the timing.
+void BM_FloodFillPageOpenCV(benchmark::State& state, PageCase c) {
+    const PaintSurface& before = PageBefore(c);
+    cv::Mat rgba(c.height, c.width, CV_8UC4, const_cast<Rgba8*>(before.Data()));
+    cv::Mat source;
+    cv::cvtColor(rgba, source, cv::COLOR_RGBA2RGB);
+    cv::Mat work = source.clone();
+    cv::Mat mask(c.height + 2, c.width + 2, CV_8UC1);
+    const int tolerance = PaintSurface::kFillTolerance;
+    const cv::Scalar diff(tolerance, tolerance, tolerance);
+    const Rgba8 fill = PageColor(c);
+    const cv::Scalar color(fill.r, fill.g, fill.b);
+    for (auto _ : state) {
+        state.PauseTiming();
+        source.copyTo(work);
+        mask.setTo(0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cv::floodFill(work, mask, cv::Point(4, 4), color, nullptr, diff, diff,
+                                               4 | cv::FLOODFILL_FIXED_RANGE));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * c.width * c.height);
+}
+#endif
+
+const bool pageBenchmarks = [] {
+    for (const PageCase c : {PageCase{512, 384, false}, PageCase{512, 384, true}, PageCase{2048, 1536, false},
+                             PageCase{2048, 1536, true}}) {
+        const std::string name = "/page/" + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 (c.refill ? "/refill" : "/first");
+        benchmark::RegisterBenchmark(("BM_FloodFill" + name).c_str(), BM_FloodFillPage, c)
+            ->Unit(benchmark::kMicrosecond);
+#ifdef HAVE_OPENCV
+        benchmark::RegisterBenchmark(("BM_FloodFillOpenCV" + name).c_str(), BM_FloodFillPageOpenCV, c)
+            ->Unit(benchmark::kMicrosecond);
+#endif
+    }
+    return true;
+}();
 
 } // namespace

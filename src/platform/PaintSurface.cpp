@@ -1,4 +1,5 @@
 #include "platform/PaintSurface.h"
+#include "platform/PaintFillRule.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,22 +11,8 @@
 namespace platform {
 namespace {
 
-// States of a pixel in a fill mask.
-constexpr std::uint8_t kUnvisited = 0;
-constexpr std::uint8_t kRegion = 1;
-constexpr std::uint8_t kEdge = 2; // looked at from the region and left out of it
-
-std::uint32_t Bits(Rgba8 c) {
-    return std::bit_cast<std::uint32_t>(c);
-}
-
-int MaxChannelDiff(Rgba8 p, Rgba8 q) {
-    const int dr = std::abs(p.r - q.r);
-    const int dg = std::abs(p.g - q.g);
-    const int db = std::abs(p.b - q.b);
-    const int da = std::abs(p.a - q.a);
-    return std::max(std::max(dr, dg), std::max(db, da));
-}
+// The lock mask is made afresh for each stroke: one stamp does.
+constexpr std::uint8_t kLockStamp = 1;
 
 std::uint32_t Load(const Rgba8* p) {
     std::uint32_t v;
@@ -37,12 +24,16 @@ void Store(Rgba8* p, std::uint32_t v) {
     std::memcpy(static_cast<void*>(p), &v, sizeof v);
 }
 
+// A fill mask is never cleared between fills: each fill has its own stamp, and a mask value below
+// it is a pixel this fill has not looked at yet. `stamp` marks an edge pixel, `stamp + 1` one of
+// the region.
 struct FillGrid {
     Rgba8* px;
     std::uint8_t* mask;
     int w;
     int h;
     std::vector<PaintSpan>& spans;
+    std::uint8_t stamp;
 };
 
 // Paints `flat` over the pixels from x on (below end) that are exactly `exact`, eight at a time
@@ -80,10 +71,11 @@ int PaintExactLeft(Rgba8* row, int x, int begin, std::uint32_t exact, std::uint3
 // join the region (Joins), how they are painted (Paint) and what happens to each pixel that
 // borders the region, 8-connected, without joining it (Edge, called once per pixel): that is where
 // the anti-aliased fringe of an outline gets recoloured without the fill spreading through it.
+// With kExactRuns the policy paints pixels of exactly its `exact` colour `flat`, another colour:
+// such a pixel is then unvisited whatever the mask says, and runs of it are painted in blocks.
 // When painted pixels can never join the region again (kPaintedLeave), the pixels themselves tell
-// what is filled, the mask is only needed for the edge, and runs of the seed colour are painted
-// in blocks.
-template <bool kPaintedLeave, class Policy> class ScanlineFiller {
+// what is filled and the mask is only read for the edge.
+template <bool kExactRuns, bool kPaintedLeave, class Policy> class ScanlineFiller {
 public:
     ScanlineFiller(FillGrid grid, const Policy& policy) : g(grid), policy(policy) {}
 
@@ -107,17 +99,28 @@ public:
     }
 
 private:
+    bool Visited(std::size_t i) const { return g.mask[i] >= g.stamp; }
+
+    bool IsExact(std::size_t i) const {
+        if constexpr (kExactRuns)
+            return Load(g.px + i) == policy.exact;
+        else
+            return false;
+    }
+
+    // Whether pixel i is still to be filled.
     bool Joins(std::size_t i) const {
+        if (IsExact(i)) return true;
         if constexpr (kPaintedLeave)
             return policy.Joins(g.px[i]);
         else
-            return g.mask[i] == kUnvisited && policy.Joins(g.px[i]);
+            return !Visited(i) && policy.Joins(g.px[i]);
     }
 
     // x is painted; paints the joining pixels right of it and returns the run's last column.
     int ExtendRight(std::size_t row, int x) {
         for (;;) {
-            if constexpr (kPaintedLeave)
+            if constexpr (kExactRuns)
                 x = PaintExactRight(g.px + row, x + 1, g.w, policy.exact, policy.flat) - 1;
             if (x + 1 >= g.w || !Joins(row + x + 1)) return x;
             ++x;
@@ -127,8 +130,7 @@ private:
 
     int ExtendLeft(std::size_t row, int x) {
         for (;;) {
-            if constexpr (kPaintedLeave)
-                x = PaintExactLeft(g.px + row, x - 1, 0, policy.exact, policy.flat) + 1;
+            if constexpr (kExactRuns) x = PaintExactLeft(g.px + row, x - 1, 0, policy.exact, policy.flat) + 1;
             if (x <= 0 || !Joins(row + x - 1)) return x;
             --x;
             policy.Paint(g.px[row + x]);
@@ -142,17 +144,18 @@ private:
         policy.Paint(g.px[row + x]);
         const int x0 = ExtendLeft(row, x);
         const int x1 = ExtendRight(row, x);
-        std::memset(g.mask + row + x0, kRegion, std::size_t(x1 - x0 + 1));
+        std::memset(g.mask + row + x0, g.stamp + 1, std::size_t(x1 - x0 + 1));
         if (x0 > 0) Touch(row + x0 - 1);
         if (x1 + 1 < g.w) Touch(row + x1 + 1);
         g.spans.push_back({y, x0, x1, y - from.y, from.x0, from.x1});
         return x1;
     }
 
+    // Pixel i borders the region and does not join it.
     void Touch(std::size_t i) {
-        if (g.mask[i] != kUnvisited) return;
+        if (Visited(i)) return;
         policy.Edge(g.px[i]);
-        g.mask[i] = kEdge;
+        g.mask[i] = g.stamp;
     }
 
     // Looks at columns xa..xb of row y next to span s: pixels straight above or below s continue
@@ -164,12 +167,16 @@ private:
         xa = std::max(xa, 0);
         xb = std::min(xb, g.w - 1);
         for (int x = xa; x <= xb; ++x) {
-            if (!kPaintedLeave && g.mask[row + x] != kUnvisited) continue;
-            if (!policy.Joins(g.px[row + x])) {
-                Touch(row + x);
-            } else if (x >= s.x0 && x <= s.x1) {
-                x = FillRunFrom(x, y, s);
+            const std::size_t i = row + x;
+            bool joins = IsExact(i);
+            if (!joins) {
+                if (Visited(i)) continue;
+                joins = policy.Joins(g.px[i]);
             }
+            if (!joins)
+                Touch(i);
+            else if (x >= s.x0 && x <= s.x1)
+                x = FillRunFrom(x, y, s);
         }
     }
 
@@ -177,84 +184,10 @@ private:
     const Policy& policy;
 };
 
-template <bool kPaintedLeave, class Policy>
+template <bool kExactRuns, bool kPaintedLeave, class Policy>
 void RunScanlineFill(FillGrid grid, int sx, int sy, const Policy& policy) {
-    ScanlineFiller<kPaintedLeave, Policy>(grid, policy).Fill(sx, sy);
+    ScanlineFiller<kExactRuns, kPaintedLeave, Policy>(grid, policy).Fill(sx, sy);
 }
-
-// Recolours a pixel by how much darker than the seed colour it is, so that the soft edge of an
-// outline keeps its gradient into the outline with the new colour instead of a pale ring.
-class Shade {
-public:
-    Shade(Rgba8 seed, Rgba8 color)
-        : seed(seed), color(color), shaded(!PaintSurface::IsBlack(seed)),
-          ratioScale(shaded ? 256.0f / float(Dot(seed, seed)) : 0.0f) {}
-
-    Rgba8 Region(Rgba8 p) const {
-        if (p == seed || !shaded) return color;
-        return Scaled(Ratio(p));
-    }
-
-    // The new colour of an edge pixel that lies between the seed colour and black.
-    std::optional<Rgba8> Fringe(Rgba8 p) const {
-        if (!shaded) return std::nullopt;
-        const int t = Ratio(p);
-        if (t >= 256) return std::nullopt;
-        const auto off = [t](int channel, int seedChannel) {
-            return std::abs(channel - ((seedChannel * t + 128) >> 8));
-        };
-        const int residual = std::max(std::max(off(p.r, seed.r), off(p.g, seed.g)), off(p.b, seed.b));
-        if (residual > PaintSurface::kFringeTolerance) return std::nullopt;
-        return Scaled(t);
-    }
-
-private:
-    static int Dot(Rgba8 p, Rgba8 q) { return p.r * q.r + p.g * q.g + p.b * q.b; }
-
-    // Brightness of p relative to the seed in 1/256 steps, at most 256.
-    int Ratio(Rgba8 p) const { return std::min(256, int(float(Dot(p, seed)) * ratioScale + 0.5f)); }
-
-    // Shades never get dark enough to count as outline, or a later fill would stop at them.
-    Rgba8 Scaled(int t) const {
-        const int brightest = std::max(std::max(color.r, color.g), color.b);
-        if (brightest >= PaintSurface::kBlackThreshold) {
-            t = std::max(t, (PaintSurface::kBlackThreshold * 256 + brightest - 1) / brightest);
-        }
-        const auto scale = [t](int c) { return std::uint8_t((c * t + 128) >> 8); };
-        return {scale(color.r), scale(color.g), scale(color.b), color.a};
-    }
-
-    Rgba8 seed;
-    Rgba8 color;
-    bool shaded; // a black seed (allowed only when painting over black) has no shades
-    float ratioScale;
-};
-
-// Recolouring a region of the seed's colour, fringe included.
-struct ColourFill {
-    ColourFill(Rgba8 seed, Rgba8 color, bool paintOverBlack)
-        : seed(seed), paintOverBlack(paintOverBlack), shade(seed, color), exact(Bits(seed)),
-          flat(Bits(shade.Region(seed))) {}
-
-    bool Joins(Rgba8 p) const {
-        if (Bits(p) == exact) return true;
-        return MaxChannelDiff(p, seed) <= PaintSurface::kFillTolerance &&
-               (paintOverBlack || !PaintSurface::IsBlack(p));
-    }
-
-    void Paint(Rgba8& p) const { p = Bits(p) == exact ? std::bit_cast<Rgba8>(flat) : shade.Region(p); }
-
-    void Edge(Rgba8& p) const {
-        if (!paintOverBlack && PaintSurface::IsBlack(p)) return;
-        if (const auto fringe = shade.Fringe(p)) p = *fringe;
-    }
-
-    Rgba8 seed;
-    bool paintOverBlack;
-    Shade shade;
-    std::uint32_t exact;
-    std::uint32_t flat;
-};
 
 // Marking the non-outline region around a point, painting nothing.
 struct OutlinedRegion {
@@ -263,13 +196,15 @@ struct OutlinedRegion {
     void Edge(Rgba8&) const {}
 };
 
-// True when every colour a fill paints (the new colour and its darker shades) is too far from the
-// seed colour to join the region: the new colour is darker in some channel by more than the
-// tolerance, or its alpha differs by more. Then a filled pixel never looks unfilled.
-bool PaintedLeaveRegion(Rgba8 seed, Rgba8 color) {
-    const int tol = PaintSurface::kFillTolerance;
-    return color.r + tol < seed.r || color.g + tol < seed.g || color.b + tol < seed.b ||
-           std::abs(color.a - seed.a) > tol;
+// The stamp of the next fill on a mask of `size` pixels, clearing the mask when the stamps run out
+// (once in 126 fills) or when the size is new.
+std::uint8_t NextStamp(std::vector<std::uint8_t>& mask, std::uint8_t& lastStamp, std::size_t size) {
+    if (mask.size() != size || lastStamp >= 252) {
+        mask.assign(size, 0);
+        lastStamp = 0;
+    }
+    lastStamp = std::uint8_t(lastStamp + 2);
+    return lastStamp;
 }
 
 // Coverage 0..255 of the pixel whose centre is (dx, dy) from the centre of an ellipse.
@@ -365,23 +300,23 @@ bool PaintSurface::FloodFill(int x, int y, Rgba8 color, bool paintOverBlack) {
     const Rgba8 seed = pixels[std::size_t(y) * width + x];
     if (seed == color || (!paintOverBlack && IsBlack(seed))) return false;
 
-    scratch.fillMask.assign(pixels.size(), kUnvisited);
-    const FillGrid grid{pixels.data(), scratch.fillMask.data(), width, height, scratch.spans};
-    const ColourFill policy(seed, color, paintOverBlack);
-    if (PaintedLeaveRegion(seed, color))
-        RunScanlineFill<true>(grid, x, y, policy);
+    const std::uint8_t stamp = NextStamp(scratch.fillMask, scratch.fillStamp, pixels.size());
+    const FillGrid grid{pixels.data(), scratch.fillMask.data(), width, height, scratch.spans, stamp};
+    const PaintFillRule policy(seed, color, paintOverBlack);
+    if (policy.PaintedLeaveRegion())
+        RunScanlineFill<true, true>(grid, x, y, policy);
     else
-        RunScanlineFill<false>(grid, x, y, policy);
+        RunScanlineFill<true, false>(grid, x, y, policy);
     return true;
 }
 
 void PaintSurface::BuildLockMask(float x, float y) {
-    scratch.lockMask.assign(pixels.size(), kUnvisited);
+    scratch.lockMask.assign(pixels.size(), 0);
     const int sx = int(std::floor(x));
     const int sy = int(std::floor(y));
     if (!Contains(sx, sy) || IsBlack(pixels[std::size_t(sy) * width + sx])) return; // paints nothing
-    const FillGrid grid{pixels.data(), scratch.lockMask.data(), width, height, scratch.spans};
-    RunScanlineFill<false>(grid, sx, sy, OutlinedRegion{});
+    const FillGrid grid{pixels.data(), scratch.lockMask.data(), width, height, scratch.spans, kLockStamp};
+    RunScanlineFill<false, false>(grid, sx, sy, OutlinedRegion{});
 }
 
 void PaintSurface::BeginStroke(float x, float y, const BrushOptions& options) {
@@ -462,7 +397,7 @@ void PaintSurface::ApplyCoverage(int x, int y, int coverage) {
     const std::size_t i = std::size_t(y) * width + x;
     std::uint8_t& done = scratch.strokeCoverage[i];
     if (coverage <= done) return;
-    if (brush.useLockMask && scratch.lockMask[i] != kRegion) return;
+    if (brush.useLockMask && scratch.lockMask[i] != kLockStamp + 1) return;
     Rgba8& p = pixels[i];
     // Only what was outline before this stroke is protected, not what the stroke itself darkened.
     if (!brush.paintOverBlack && done == 0 && IsBlack(p)) return;

@@ -88,7 +88,8 @@ public:
 private:
     // Scratch memory: never copied with the pixels, only reused by the owner.
     struct Scratch {
-        std::vector<std::uint8_t> fillMask;
+        std::vector<std::uint8_t> fillMask; // stamped per fill: cleared only now and then
+        std::uint8_t fillStamp = 0;
         std::vector<std::uint8_t> strokeCoverage;
         std::vector<std::uint8_t> lockMask;
         std::vector<PaintSpan> spans;

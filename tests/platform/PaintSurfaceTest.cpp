@@ -1,4 +1,6 @@
 #include "platform/PaintSurface.h"
+#include "platform/PaintFillRule.h"
+#include "support/ColouringPage.h"
 #include "support/Ink.h"
 
 #include <gtest/gtest.h>
@@ -225,6 +227,79 @@ TEST(PaintSurfaceFloodFill, ColourWithinToleranceOfTheRegionStillFillsOnce) {
     EXPECT_EQ(s.GetPixel(30, 20), offWhite);
     EXPECT_EQ(s.GetPixel(13, 13), offWhite);
     EXPECT_EQ(s.GetPixel(5, 5), kWhite);
+}
+
+// The fill as its rule reads, pixel by pixel: the 4-connected region of joining pixels found by a
+// plain search on the colours before the fill, every region pixel painted, every pixel outside it
+// that touches it (8-connected) and does not join it given its edge colour.
+PaintSurface ReferenceFill(const PaintSurface& before, int sx, int sy, Rgba8 color) {
+    const int w = before.Width(), h = before.Height();
+    const platform::PaintFillRule rule(before.GetPixel(sx, sy), color, false);
+    std::vector<char> region(std::size_t(w) * h, 0);
+    std::vector<std::pair<int, int>> todo{{sx, sy}};
+    region[std::size_t(sy) * w + sx] = 1;
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (!before.Contains(nx, ny) || region[std::size_t(ny) * w + nx]) continue;
+            if (!rule.Joins(before.GetPixel(nx, ny))) continue;
+            region[std::size_t(ny) * w + nx] = 1;
+            todo.push_back({nx, ny});
+        }
+    }
+    PaintSurface after = before;
+    const auto inRegion = [&](int x, int y) {
+        return before.Contains(x, y) && region[std::size_t(y) * w + x];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba8 p = before.GetPixel(x, y);
+            if (inRegion(x, y)) {
+                rule.Paint(p);
+            } else if (!rule.Joins(p)) {
+                bool touches = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        touches = touches || inRegion(x + dx, y + dy);
+                if (touches) rule.Edge(p);
+            }
+            after.SetPixel(x, y, p);
+        }
+    return after;
+}
+
+// A whole colouring page, filled in many places one after another on one surface (more fills than
+// the fill's bookkeeping has marks for before it starts afresh): every result is the reference's.
+TEST(PaintSurfaceFloodFill, ColouringPageMatchesTheReferenceFill) {
+    const PaintSurface page = testing_support::ColouringPage(256, 192);
+    struct Step {
+        int x, y;
+        Rgba8 color;
+    };
+    std::vector<Step> steps;
+    for (int i = 0; i < 140; ++i) {
+        const int x = 2 + (i * 37) % 252, y = 2 + (i * 53) % 188;
+        const Rgba8 colors[] = {kRed, kBlue, Rgba8{250, 80, 100, 255}, Rgba8{235, 225, 250, 255}, kWhite};
+        steps.push_back({x, y, colors[i % 5]});
+    }
+    PaintSurface s = page;
+    int filled = 0;
+    for (const Step& step : steps) {
+        const Rgba8 seed = s.GetPixel(step.x, step.y);
+        if (seed == step.color || PaintSurface::IsBlack(seed)) continue;
+        const PaintSurface expected = ReferenceFill(s, step.x, step.y, step.color);
+        ASSERT_TRUE(s.FloodFill(step.x, step.y, step.color));
+        ++filled;
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                ASSERT_EQ(s.GetPixel(x, y), expected.GetPixel(x, y))
+                    << "fill " << filled << " from " << step.x << "," << step.y << " with " << Str(step.color)
+                    << ": at " << x << "," << y << " " << Str(s.GetPixel(x, y)) << " instead of "
+                    << Str(expected.GetPixel(x, y));
+    }
+    EXPECT_GT(filled, 127);
 }
 
 TEST(PaintSurfaceFloodFill, RegionAlongTheSurfaceBorderFillsToTheEdges) {

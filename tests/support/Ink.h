@@ -2,17 +2,18 @@
 
 #include "platform/PaintSurface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
 namespace testing_support {
 
-// Lays ink where inside(x, y) holds, anti-aliased by 4 x 4 supersampling, as an SVG outline
-// looks once rasterised. Shared by the paint tests and the flood-fill benchmark.
-inline void Ink(platform::PaintSurface& s, const std::function<bool(float, float)>& inside,
-                platform::Rgba8 ink) {
-    for (int y = 0; y < s.Height(); ++y) {
-        for (int x = 0; x < s.Width(); ++x) {
+// Lays ink where inside(x, y) holds, within the columns x0..x1 and rows y0..y1 (clipped to the
+// surface), anti-aliased by 4 x 4 supersampling, as an SVG outline looks once rasterised.
+inline void InkWithin(platform::PaintSurface& s, int x0, int y0, int x1, int y1,
+                      const std::function<bool(float, float)>& inside, platform::Rgba8 ink) {
+    for (int y = std::max(y0, 0); y <= std::min(y1, s.Height() - 1); ++y) {
+        for (int x = std::max(x0, 0); x <= std::min(x1, s.Width() - 1); ++x) {
             int hits = 0;
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i)
@@ -25,6 +26,12 @@ inline void Ink(platform::PaintSurface& s, const std::function<bool(float, float
             s.SetPixel(x, y, {mix(p.r, ink.r), mix(p.g, ink.g), mix(p.b, ink.b), 255});
         }
     }
+}
+
+// The same over the whole surface. Shared by the paint tests and the flood-fill benchmark.
+inline void Ink(platform::PaintSurface& s, const std::function<bool(float, float)>& inside,
+                platform::Rgba8 ink) {
+    InkWithin(s, 0, 0, s.Width() - 1, s.Height() - 1, inside, ink);
 }
 
 } // namespace testing_support
