@@ -132,7 +132,7 @@ void SteadyMainMenu(benchmark::State& state, const char* path) {
 }
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {
-    SteadyMainMenu(state, "Canvas/Content/ButtonSound");
+    SteadyMainMenu(state, "Canvas/UIButtonsHolder/ButtonSound");
 }
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(3);
 
