@@ -24,7 +24,7 @@ Engine& Engine::Get() {
 Engine::Engine()
     : current_(std::make_unique<Stage>("", true)),
       persistent_(std::make_unique<Stage>("DontDestroyOnLoad", true)) {
-    Log::SetClock([this] { return time_; });
+    Log::SetClock([this] { return time_.load(); });
 }
 
 void Engine::Reset() {
@@ -340,7 +340,7 @@ void Engine::FireInvokes() {
         DelayedCall& d = invokes_[i];
         if (!d.alive || d.setPass >= pass || time_ + kTimeEpsilon < d.due || !d.owner->live_) continue;
         if (d.repeating) {
-            d.due = d.rate > 0.0f ? d.due + static_cast<double>(d.rate) : time_;
+            d.due = d.rate > 0.0f ? d.due + static_cast<double>(d.rate) : time_.load();
             d.setPass = pass;
         } else {
             d.alive = false;

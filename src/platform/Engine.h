@@ -4,6 +4,7 @@
 #include "platform/Sequence.h"
 #include "platform/Stage.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -150,7 +151,7 @@ private:
     void SwitchStage();
     void Compact();
 
-    double time_ = 0.0;
+    std::atomic<double> time_ = 0.0; // read by the log's clock from any thread
     float deltaTime_ = 0.0f;
     float fixedDeltaTime_ = 0.02f;
     double fixedAccumulator_ = 0.0;

@@ -2,17 +2,22 @@
 
 #include <cstdio>
 #include <fmt/format.h>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 
 namespace {
 
 struct LogState {
+    std::mutex mutex;
     std::vector<LogEntry> captured;
+    std::vector<LogEntry> fromOtherThreads; // waiting to join the capture on the main thread
     std::FILE* file = nullptr;
     bool toStderr = true;
     bool capture = true;
     std::function<double()> clock;
+    std::thread::id mainThread = std::this_thread::get_id();
 };
 
 LogState& State() {
@@ -32,6 +37,44 @@ char LevelLetter(LogLevel level) {
     return '?';
 }
 
+void AppendEscaped(std::string& out, char c, bool quotes) {
+    switch (c) {
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    case '\\':
+    case '"':
+        if (quotes) {
+            out += '\\';
+            out += c;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    if (quotes && (u < 0x20 || u == 0x7f))
+        out += fmt::format("\\x{:02x}", u);
+    else
+        out += c;
+}
+
+// Moves the entries of other threads into the capture (the caller holds the lock, on the main thread).
+void JoinOtherThreads(LogState& s) {
+    if (s.fromOtherThreads.empty()) return;
+    if (s.capture)
+        for (LogEntry& e : s.fromOtherThreads)
+            s.captured.push_back(std::move(e));
+    s.fromOtherThreads.clear();
+}
+
 } // namespace
 
 void Log::Info(std::string_view text) {
@@ -45,11 +88,26 @@ void Log::Error(std::string_view text) {
 }
 
 std::string Log::FormatLine(const LogEntry& e) {
-    return fmt::format("{:.3f} {} {}", e.time, LevelLetter(e.level), e.text);
+    std::string line = fmt::format("{:.3f} {} ", e.time, LevelLetter(e.level));
+    for (char c : e.text)
+        if (c == '\n' || c == '\r')
+            AppendEscaped(line, c, false);
+        else
+            line += c;
+    return line;
+}
+
+std::string Log::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        AppendEscaped(out, c, true);
+    return out;
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     LogEntry entry{s.clock ? s.clock() : 0.0, level, std::string(text)};
     if (s.toStderr || s.file) {
         std::string line = FormatLine(entry);
@@ -59,34 +117,57 @@ void Log::Write(LogLevel level, std::string_view text) {
             std::fflush(s.file);
         }
     }
-    if (s.capture) s.captured.push_back(std::move(entry));
+    if (!s.capture) return;
+    if (std::this_thread::get_id() != s.mainThread) {
+        s.fromOtherThreads.push_back(std::move(entry));
+        return;
+    }
+    JoinOtherThreads(s);
+    s.captured.push_back(std::move(entry));
 }
 
 bool Log::OpenFile(const std::string& path) {
     CloseFile();
-    State().file = std::fopen(path.c_str(), "w");
-    return State().file != nullptr;
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.file = std::fopen(path.c_str(), "w");
+    return s.file != nullptr;
 }
 
 void Log::CloseFile() {
-    if (State().file) std::fclose(State().file);
-    State().file = nullptr;
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
 }
 
 void Log::SetStderr(bool enabled) {
-    State().toStderr = enabled;
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.toStderr = enabled;
 }
 void Log::SetCapture(bool enabled) {
-    State().capture = enabled;
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.capture = enabled;
 }
 const std::vector<LogEntry>& Log::Captured() {
-    return State().captured;
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    JoinOtherThreads(s);
+    return s.captured;
 }
 void Log::ClearCapture() {
-    State().captured.clear();
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fromOtherThreads.clear();
+    s.captured.clear();
 }
 void Log::SetClock(std::function<double()> clock) {
-    State().clock = std::move(clock);
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.clock = std::move(clock);
+    s.mainThread = std::this_thread::get_id();
 }
 
 } // namespace platform

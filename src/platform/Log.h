@@ -15,8 +15,21 @@ struct LogEntry {
     std::string text;
 };
 
-// The game's log. Lines are behaviour: the given texts, byte for byte. Each line goes to standard
-// error (unless muted), to the log file when one is open, to the in-memory capture and to listeners.
+// The game's log. Lines are behaviour: the given texts, byte for byte. Each entry goes to standard
+// error (unless muted), to the log file when one is open, and to the in-memory capture.
+//
+// Threading: Info, Warning, Error and Write may be called from any thread (the ads SDK's worker
+// logs). Entries are serialised by one lock, so lines never interleave and reach standard error and
+// the file at once, in the order written. The capture belongs to the main thread (the thread that
+// set the clock, or that first used the log): entries written on other threads join it, in order,
+// the next time the main thread writes or reads it. Every other function is for the main thread.
+//
+// Cost: one formatted line and one write per output per entry (the file is flushed each time, so a
+// crash keeps every line before it); logging is for events, never for every frame.
+//
+// Texts that come from outside the game (addresses, names read from files) go through Escape
+// before they are logged, so they cannot forge a line; the output also writes a line break inside
+// any text as "\n", so one entry is always one line.
 class Log {
 public:
     static void Info(std::string_view text);
@@ -26,16 +39,20 @@ public:
 
     // "12.345 I text"
     static std::string FormatLine(const LogEntry& entry);
+    // `text` with control characters, quotes and backslashes escaped ("\n", "\t", "\"", "\\",
+    // "\x7f"), for quoting a text from outside in a log line.
+    static std::string Escape(std::string_view text);
 
     static bool OpenFile(const std::string& path);
     static void CloseFile();
     static void SetStderr(bool enabled);
     // Every entry since the last ClearCapture (tests and the script runner read it). On by
-    // default; a game that runs for hours with nobody reading it turns it off.
+    // default; a game that runs for hours with nobody reading it turns it off. Main thread only.
     static void SetCapture(bool enabled);
     static const std::vector<LogEntry>& Captured();
     static void ClearCapture();
-    // The clock the entries are stamped with (the engine sets game time).
+    // The clock the entries are stamped with (the engine sets game time). Called under the log's
+    // lock from whichever thread writes, so it must be safe to call from any thread.
     static void SetClock(std::function<double()> clock);
 };
 
