@@ -4,6 +4,7 @@
 #include "platform/Serialization.h"
 #include "platform/Value.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
@@ -37,8 +38,9 @@ protected:
 
 // A list of callbacks invoked together. A run-time listener is known by its owner and a
 // method name, so it can be removed again; removing all listeners removes only run-time ones.
-// Raising allocates nothing; listeners added or removed while raising change the list from the
-// next raise on.
+// The owner is held as a weak reference: once it is destroyed its listeners are never called
+// again and are dropped (a listener usually captures its owner). Raising allocates nothing;
+// listeners added or removed while raising change the list from the next raise on.
 template <class... Args> class CallbackList : public CallbackListBase {
     static_assert(sizeof...(Args) <= 1);
 
@@ -46,13 +48,14 @@ public:
     using Fn = std::function<void(Args...)>;
 
     void AddListener(const Object* owner, std::string method, Fn fn) {
-        runtime_.push_back({owner, std::move(method), std::move(fn), true, raising_ > 0});
+        DropOrphans();
+        runtime_.push_back({owner, owner != nullptr, std::move(method), std::move(fn), true, raising_ > 0});
     }
     // Without an owner: removable only by RemoveAllListeners.
     void AddListener(Fn fn) { AddListener(nullptr, {}, std::move(fn)); }
     void RemoveListener(const Object* owner, const std::string& method) {
         for (auto& e : runtime_)
-            if (e.alive && e.owner == owner && e.method == method) Remove(e);
+            if (e.alive && e.Owns(owner) && e.method == method) Remove(e);
         Tidy();
     }
     void RemoveAllListeners() {
@@ -63,7 +66,7 @@ public:
     size_t runtimeListenerCount() const {
         size_t n = 0;
         for (auto& e : runtime_)
-            n += e.alive && !e.removing ? 1 : 0;
+            n += e.alive && !e.removing && !e.Orphaned() ? 1 : 0;
         return n;
     }
 
@@ -80,24 +83,42 @@ public:
             }
         }
         const size_t count = runtime_.size();
-        for (size_t i = 0; i < count; ++i)
-            if (runtime_[i].alive && !runtime_[i].added) {
-                Fn& fn = runtime_[i].fn;
-                fn(args...);
+        for (size_t i = 0; i < count; ++i) {
+            Entry& e = runtime_[i];
+            if (!e.alive || e.added) continue;
+            if (e.Orphaned()) {
+                Remove(e);
+                continue;
             }
+            Fn& fn = e.fn;
+            fn(args...);
+        }
         --raising_;
         Tidy();
     }
 
 private:
     struct Entry {
-        const Object* owner;
+        Ref<const Object> owner;
+        bool hasOwner; // added with an owner, which may since be gone
         std::string method;
         Fn fn;
         bool alive;
         bool added;            // added during the raise under way
         bool removing = false; // removed during the raise under way
+
+        bool Orphaned() const { return hasOwner && !owner; }
+        bool Owns(const Object* o) const { return o ? owner.Get() == o : !hasOwner; }
     };
+    // Forgets listeners whose owner is gone, so lists that outlive many owners stay small.
+    // Amortised: a sweep runs only once the list has doubled since the last one.
+    void DropOrphans() {
+        if (raising_ > 0 || runtime_.size() < sweepAt_) return;
+        for (auto& e : runtime_)
+            if (e.alive && e.Orphaned()) Remove(e);
+        Tidy();
+        sweepAt_ = std::max<size_t>(16, 2 * runtime_.size());
+    }
     void Remove(Entry& e) {
         if (raising_ > 0)
             e.removing = true;
@@ -116,6 +137,7 @@ private:
         hasRemoved_ = false;
     }
     std::deque<Entry> runtime_; // stable while a listener adds another
+    size_t sweepAt_ = 16;
 };
 
 // Authored callback entries: [{"target": {"ref": ...}, "component": "MenuManager", "method": "...", "arg":

@@ -52,6 +52,49 @@ TEST_F(CallbackListTest, ChangesWhileRaisingTakeEffectFromTheNextRaise) {
     EXPECT_THAT(seen, ElementsAre("late"));
 }
 
+// A listener that captures its owner must never run once the owner is gone (it would read freed
+// memory), whether the owner is destroyed between raises or by an earlier listener of the same raise.
+TEST_F(CallbackListTest, ListenersOfADestroyedOwnerAreNeverCalledAndAreDropped) {
+    CallbackList<int> list;
+    SceneObject* holder = SceneObject::Create("Holder");
+    Recorder* kept = holder->AddComponent<Recorder>();
+    Recorder* doomed = SceneObject::Create("Doomed")->AddComponent<Recorder>();
+    Recorder* doomedLater = SceneObject::Create("DoomedLater")->AddComponent<Recorder>();
+    std::vector<std::string> seen;
+    list.AddListener(kept, "Count", [&, kept](int n) {
+        seen.push_back(kept->name() + ":" + std::to_string(n));
+        if (n == 2) SceneObject::DestroyImmediate(&doomedLater->sceneObject());
+    });
+    list.AddListener(doomed, "Count",
+                     [&, doomed](int n) { seen.push_back(doomed->name() + ":" + std::to_string(n)); });
+    list.AddListener(doomedLater, "Count", [&, doomedLater](int n) {
+        seen.push_back(doomedLater->name() + ":" + std::to_string(n));
+    });
+    list.Invoke(1);
+    SceneObject::DestroyImmediate(&doomed->sceneObject());
+    list.Invoke(2);
+    list.Invoke(3);
+    EXPECT_THAT(seen, ElementsAre("Holder:1", "Doomed:1", "DoomedLater:1", "Holder:2", "Holder:3"));
+    EXPECT_EQ(list.runtimeListenerCount(), 1u);
+    // Removing by owner and method still finds the living one, and only it.
+    list.RemoveListener(kept, "Count");
+    EXPECT_EQ(list.runtimeListenerCount(), 0u);
+}
+
+// Owners come and go by the thousand (drag items, effects) without the list ever being raised.
+TEST_F(CallbackListTest, OwnersDestroyedBeforeAnyRaiseLeaveNoListeners) {
+    CallbackList<> list;
+    int calls = 0;
+    for (int i = 0; i < 1000; ++i) {
+        SceneObject* owner = SceneObject::Create("Owner");
+        list.AddListener(owner, "Ping", [&calls] { ++calls; });
+        SceneObject::DestroyImmediate(owner);
+    }
+    EXPECT_EQ(list.runtimeListenerCount(), 0u);
+    list.Invoke();
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(CallbackListTest, AuthoredEntriesRunFirstAndSurviveRemoveAll) {
     ASSERT_TRUE(Stages::Load("CoreCallbacks"));
     Step();
