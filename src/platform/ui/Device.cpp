@@ -39,16 +39,24 @@ bool Device::IsWebAddress(const std::string& url) {
         rest = 8;
     else
         return false;
-    if (url.size() <= rest) return false; // no host
     // Control characters and spaces have no place in an address; refuse rather than guess.
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-    return true;
+    // The authority runs to the first '/', '?' or '#'; its host follows any "user@" and precedes
+    // any ":port". Without a host ("http:///etc/passwd") the opener would guess at a local file.
+    std::string_view authority = std::string_view(url).substr(rest);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (authority.empty()) return false;
+    std::string_view host = authority.front() == '[' ? authority.substr(0, authority.find(']') + 1)
+                                                     : authority.substr(0, authority.find(':'));
+    return !host.empty() && host != "[]";
 }
 
 bool Device::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
-        Log::Warning("OpenURL refused \"" + url + "\": only http and https addresses are opened");
+        Log::Warning("OpenURL refused \"" + Log::Escape(url) +
+                     "\": only http and https addresses with a host are opened");
         return false;
     }
     opened_.push_back(url);

@@ -4,6 +4,8 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/Device.h"
 
+#include <gmock/gmock.h>
+
 using namespace platform;
 
 namespace {
@@ -38,6 +40,15 @@ TEST_F(DeviceTest, OpenURLTakesOnlyWebAddresses) {
         {"", false},
         {"ftp://example.org", false},
         {" http://example.org", false},
+        {"http:///etc/passwd", false}, // no host: the opener would take a local file
+        {"https://user@/x", false},
+        {"http://:8080/", false},
+        {"https://?q=1", false},
+        {"https://#top", false},
+        {"http://[]/", false},
+        {"https://user@example.org:8443/x", true},
+        {"http://example.org?q=1", true},
+        {"http://[::1]:8080/", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
@@ -47,6 +58,18 @@ TEST_F(DeviceTest, OpenURLTakesOnlyWebAddresses) {
         EXPECT_EQ(Device::openedURLs().size(), c.accepted ? 1u : 0u);
         EXPECT_EQ(LogContains(std::string("OpenURL refused \"") + c.url + "\""), !c.accepted);
     }
+}
+
+// An address comes from authored data or from outside: refusing it must not let it write lines
+// of its own into the log.
+TEST_F(DeviceTest, ARefusedAddressCannotForgeALogLine) {
+    const std::string url = "https://\n0.000 E Forged\r\x1b[2J";
+    Log::ClearCapture();
+    EXPECT_FALSE(Device::OpenURL(url));
+    ASSERT_EQ(Log::Captured().size(), 1u);
+    const std::string line = Log::FormatLine(Log::Captured()[0]);
+    EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+    EXPECT_THAT(line, testing::HasSubstr("OpenURL refused \"https://\\n0.000 E Forged\\r\\x1b[2J\""));
 }
 
 TEST_F(DeviceTest, IdentityKeepAwakePauseAndQuit) {
