@@ -52,7 +52,8 @@ void SceneObject::RefreshActive() {
     Engine::BusyScope busy;
     activeInHierarchy_ = should;
     if (should) {
-        // Entering runs top-down: this object's components, then its children.
+        // Entering runs top-down: this object's components, then its children. A hook that turns
+        // this object back ends the walk: the nested refresh has brought everything up to date.
         for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
             if (!c->created_) {
@@ -65,13 +66,11 @@ void SceneObject::RefreshActive() {
                 c->OnEnable();
             }
         }
-        for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i)
-            children_[i]->RefreshActive();
+        RefreshChildren(true);
     } else {
         // Leaving runs children first.
-        for (size_t i = 0; i < children_.size(); ++i)
-            children_[i]->RefreshActive();
-        for (size_t i = 0; i < components_.size(); ++i) {
+        RefreshChildren(false);
+        for (size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
             Component* c = components_[i].get();
             c->StopAllSequences();
             if (c->live_) {
@@ -81,6 +80,21 @@ void SceneObject::RefreshActive() {
             }
         }
     }
+}
+
+void SceneObject::RefreshChildren(bool entering) {
+    // Hooks may reparent, add or reorder children while they are walked, which shifts the list
+    // under the walk. A pass that saw the list change is followed by another; refreshing is
+    // idempotent, so it runs only the hooks of the children that the shift made it miss.
+    constexpr int kMaxPasses = 64;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        const uint64_t version = childrenVersion_;
+        for (size_t i = 0; i < children_.size() && activeInHierarchy_ == entering; ++i)
+            children_[i]->RefreshActive();
+        if (version == childrenVersion_ || activeInHierarchy_ != entering) return;
+    }
+    Log::Error("The children of " + name + " kept changing while they were " +
+               (entering ? "activated" : "deactivated") + "; some may not have been refreshed");
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
@@ -121,6 +135,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach(SceneObject* object) {
                                [&](auto& c) { return c.get() == object; });
         std::unique_ptr<SceneObject> owned = std::move(*it);
         p->children_.erase(it);
+        ++p->childrenVersion_;
         object->parent_ = nullptr;
         return owned;
     }
@@ -134,6 +149,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach(SceneObject* object) {
 void SceneObject::AttachChild(std::unique_ptr<SceneObject> child, int index) {
     child->parent_ = this;
     child->stage_ = nullptr;
+    ++childrenVersion_;
     if (index < 0 || index > childCount())
         children_.push_back(std::move(child));
     else
@@ -190,6 +206,7 @@ void SceneObject::SetSiblingIndex(int index) {
     std::unique_ptr<SceneObject> owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(owned));
+    ++parent_->childrenVersion_;
 }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {
@@ -405,6 +422,9 @@ void SceneObject::DestroyImmediate(Component* component) {
     if (!component) return;
     Engine& engine = Engine::Get();
     if (engine.hierarchyBusy()) {
+        // Its own hooks, or its neighbours', may be running: removing it now would free them.
+        Log::Error("DestroyImmediate of a component of " + component->sceneObject().name +
+                   " while the hierarchy is being changed; use Destroy");
         engine.QueueDestroy(component);
         return;
     }

@@ -51,6 +51,8 @@ public:
     SceneObject* parent() const { return parent_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     SceneObject* GetChild(int index) const;
+    // Reparenting and reordering are allowed anywhere, hooks included: a walk of the hierarchy
+    // that a hook disturbs still reaches every object (see RefreshActive).
     void SetParent(SceneObject* parent, bool keepWorldPosition = true);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
@@ -79,6 +81,8 @@ public:
     // Deferred to the end of the frame; the whole subtree is disabled, then destroyed children first.
     static void Destroy(SceneObject* object);
     static void Destroy(Component* component);
+    // At once, for tools and tests; inside a hook (while the hierarchy is walked) it would free
+    // what the walk still holds, so it logs an error and falls back to Destroy.
     static void DestroyImmediate(SceneObject* object);
     static void DestroyImmediate(Component* component);
     // Moves the object's root into the persistent set, which survives stage loads.
@@ -97,12 +101,14 @@ private:
     friend class Stage;
     friend class Engine;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    void RefreshChildren(bool entering);
 
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     SceneObject* parent_ = nullptr;
-    Stage* stage_ = nullptr; // set on roots
+    Stage* stage_ = nullptr;       // set on roots
+    uint64_t childrenVersion_ = 0; // changes whenever children_ does, for walks that hooks may disturb
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;

@@ -4,7 +4,9 @@
 #include "platform/SceneObject.h"
 #include "platform/Stage.h"
 
+#include <functional>
 #include <gmock/gmock.h>
+#include <utility>
 
 using namespace platform;
 using testing::ElementsAre;
@@ -174,6 +176,99 @@ TEST_F(LifecycleTest, ARootThatLeavesItsStageWhileWakingDoesNotSkipTheNext) {
     Engine::Get().SwitchStageNow();
     EXPECT_THAT(Calls(), ElementsAre("Second.OnCreate", "Second.OnEnable"));
     EXPECT_EQ(SceneObject::Find("First")->stage(), &Engine::Get().persistentStage());
+}
+
+// Runs one change of the tree from inside a hook of the object it sits on.
+class TreeChanger : public Component {
+public:
+    std::function<void(TreeChanger&)> onEnable, onDisable;
+    void OnEnable() override {
+        if (onEnable) std::exchange(onEnable, nullptr)(*this);
+    }
+    void OnDisable() override {
+        if (onDisable) std::exchange(onDisable, nullptr)(*this);
+    }
+};
+
+// Every object's activeInHierarchy agrees with its own flag and its parent's, and each live
+// component sits on an active object.
+void ExpectConsistent(const SceneObject& o) {
+    SCOPED_TRACE(o.Path());
+    bool should = o.activeSelf() && (o.parent() ? o.parent()->activeInHierarchy() : true);
+    EXPECT_EQ(o.activeInHierarchy(), should);
+    for (int i = 0; i < o.childCount(); ++i)
+        ExpectConsistent(*o.GetChild(i));
+}
+
+// Hooks that move, add or reorder children while their parent is being switched on or off: the
+// walk still reaches every child, so none stays active under an inactive parent (or the reverse).
+TEST_F(LifecycleTest, HooksThatChangeTheTreeDuringAWalkSkipNoSibling) {
+    struct Case {
+        const char* what;
+        bool deactivating; // else the parent is switched on
+        std::function<void(TreeChanger&, SceneObject& parent)> arm;
+    };
+    const Case cases[] = {
+        {"OnDisable leaves for the root", true,
+         [](TreeChanger& t, SceneObject&) {
+             t.onDisable = [](TreeChanger& c) { c.sceneObject().SetParent(nullptr); };
+         }},
+        {"OnDisable moves itself last", true,
+         [](TreeChanger& t, SceneObject&) {
+             t.onDisable = [](TreeChanger& c) { c.transform().SetAsLastSibling(); };
+         }},
+        {"OnDisable moves a later sibling first", true,
+         [](TreeChanger& t, SceneObject& p) {
+             t.onDisable = [&p](TreeChanger&) { p.GetChild(2)->SetSiblingIndex(0); };
+         }},
+        {"OnEnable leaves for the root", false,
+         [](TreeChanger& t, SceneObject&) {
+             t.onEnable = [](TreeChanger& c) { c.sceneObject().SetParent(nullptr); };
+         }},
+        {"OnEnable adds a child before itself", false,
+         [](TreeChanger& t, SceneObject& p) {
+             t.onEnable = [&p](TreeChanger&) {
+                 SceneObject* added = SceneObject::Create("Added", &p);
+                 added->SetSiblingIndex(0);
+             };
+         }},
+        {"OnEnable moves a sibling under another", false,
+         [](TreeChanger& t, SceneObject& p) {
+             t.onEnable = [&p](TreeChanger&) { p.GetChild(2)->SetParent(p.GetChild(1)); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Get().Reset();
+        Calls().clear();
+        SceneObject* parent = SceneObject::Create("P");
+        if (!c.deactivating) parent->SetActive(false);
+        TreeChanger* changer = SceneObject::Create("Changer", parent)->AddComponent<TreeChanger>();
+        Make("B", parent);
+        Make("C", parent);
+        c.arm(*changer, *parent);
+        Calls().clear();
+        parent->SetActive(!c.deactivating);
+        for (const auto& root : Engine::Get().currentStage().roots())
+            ExpectConsistent(*root);
+        const char* hook = c.deactivating ? "OnDisable" : "OnEnable";
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), std::string("B.") + hook), 1);
+        EXPECT_EQ(std::count(Calls().begin(), Calls().end(), std::string("C.") + hook), 1);
+        EXPECT_FALSE(LogContains("kept changing"));
+    }
+}
+
+TEST_F(LifecycleTest, DestroyImmediateOfAComponentInsideAHookIsDeferredWithAnError) {
+    SceneObject* a = SceneObject::Create("A");
+    Ref<Recorder> victim(a->AddComponent<Recorder>());
+    TreeChanger* changer = a->AddComponent<TreeChanger>();
+    changer->onDisable = [&](TreeChanger&) { SceneObject::DestroyImmediate(victim.Get()); };
+    a->SetActive(false);
+    EXPECT_TRUE(LogContains(
+        "DestroyImmediate of a component of A while the hierarchy is being changed; use Destroy"));
+    EXPECT_TRUE(victim);
+    Step();
+    EXPECT_FALSE(victim);
 }
 
 } // namespace
