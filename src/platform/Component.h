@@ -13,8 +13,29 @@ class SceneObject;
 class Transform;
 class Collider;
 
-// Base of every behaviour attached to a scene object. The engine calls the hooks in the
-// documented order of a frame; all of them run on the main thread.
+// Base of every behaviour attached to a scene object.
+//
+// Hook order. Entering (an object becoming active in a live stage, top-down: the object's
+// components in the order added, then its children): OnCreate once in the component's life, then
+// OnEnable. Each frame (Engine::StepFrame): OnFixedStep once per fixed step of 0.02 s that the
+// frame holds, each followed by the physics step and its contact hooks (OnContactEnd, Begin,
+// Stay); then presses (OnPress/OnRelease, routed by the EventSystem); OnStart once, before the
+// component's first OnFrame; OnFrame; sequences and delayed calls; OnLateFrame. Leaving
+// (deactivation or destruction, children first): OnDisable, which also stops the component's
+// sequences and delayed calls; a destroyed component then gets OnDestroy, children first, if it
+// was ever created. OnPause goes to every live component when the application goes to the
+// background and back.
+//
+// Inside hooks: anything may be created, activated, reparented or reordered, and the walk under
+// way still reaches every object; DestroyImmediate is deferred to the end of the frame (with an
+// error naming Destroy), so a running hook never loses its object.
+//
+// Threading: main thread only, hooks and every member alike. Other threads hand work over
+// with Engine::PostToMainThread.
+//
+// Cost: a component without frame hooks still costs a check per frame phase (the engine walks
+// every live component for OnFixedStep, OnFrame and OnLateFrame; the default hooks are empty
+// virtual calls). Invoke looks the method up once, by name, when it is scheduled.
 class Component : public Object {
 public:
     Component() = default;

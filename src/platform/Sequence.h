@@ -16,6 +16,20 @@ struct SequencePromise;
 // A timed sequence: a C++20 coroutine owned by a component (see Component::StartSequence).
 // Awaiting another Sequence runs it nested: its first step runs at once, and the outer one
 // continues when it finishes.
+//
+// Order: starting runs the first step at once, inside StartSequence, up to the first wait. Waits
+// resume in their frame phase, in the order the sequences were started: WaitForFixedStep after
+// each physics step; WaitForSeconds, WaitForNextFrame and WaitUntil after OnFrame (before the
+// delayed calls and OnLateFrame; never in the frame the wait began); WaitForEndOfFrame after
+// rendering. A sequence that its owner's deactivation or destruction stops is dropped unrun: its
+// frame is destroyed without resuming, so code after its wait never runs.
+//
+// Cost: starting allocates the coroutine frame (and the name); waiting and resuming allocate
+// nothing. Each resume phase visits every running sequence once, and a WaitUntil predicate is
+// evaluated once per frame until it holds, so keep predicates cheap. StopSequence by name and
+// IsRunning look through all running sequences.
+//
+// Threading: main thread only; a sequence never outlives its owner.
 class [[nodiscard]] Sequence {
 public:
     using promise_type = SequencePromise;
