@@ -41,6 +41,7 @@ void Engine::Reset() {
     deltaTime_ = 0.0f;
     fixedAccumulator_ = 0.0;
     frameCount_ = 0;
+    fixedStepCount_ = 0;
     quitRequested_ = false;
     Input::Reset();
     std::lock_guard lock(postedMutex_);
@@ -66,6 +67,7 @@ void Engine::StepFrame(float dt) {
     fixedAccumulator_ += dt;
     while (fixedAccumulator_ + kTimeEpsilon >= fixedDeltaTime_) {
         fixedAccumulator_ -= fixedDeltaTime_;
+        ++fixedStepCount_;
         inFixedStep_ = true;
         ForEachStarted([](Component* c) { c->OnFixedStep(); });
         for (auto& s : systems_)

@@ -56,6 +56,8 @@ public:
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     uint64_t frameCount() const { return frameCount_; }
+    // Fixed steps begun so far (counted at the start of each one).
+    uint64_t fixedStepCount() const { return fixedStepCount_; }
     uint64_t resumePass() const { return resumePass_; }
     double realtimeSinceStartup() const;
 
@@ -157,6 +159,7 @@ private:
     double fixedAccumulator_ = 0.0;
     bool inFixedStep_ = false;
     uint64_t frameCount_ = 0;
+    uint64_t fixedStepCount_ = 0;
     uint64_t resumePass_ = 0;
     int busyDepth_ = 0;
     bool quitRequested_ = false;

@@ -209,7 +209,12 @@ void ReadObjectRef(const json& j, LoadContext& ctx, std::type_index wanted,
 std::shared_ptr<DataAsset> ReadAssetRef(const json& j, LoadContext& ctx, std::type_index wanted) {
     ExpectType(j, j.is_object() && j.contains("asset") && j["asset"].is_string(),
                "an asset {\"asset\": \"path\"}", ctx);
-    return Resources::LoadAsset(j["asset"].get<std::string>(), wanted);
+    try {
+        return Resources::LoadAsset(j["asset"].get<std::string>(), wanted);
+    } catch (const LoadError& e) {
+        // Named from the referring file too, so the author finds the reference to mend.
+        ctx.Fail(fmt::format("an asset that loads ({})", e.what()));
+    }
 }
 
 namespace {

@@ -13,6 +13,12 @@ void RigidBody::OnDisable() {
     if (PhysicsWorld* world = PhysicsWorld::current()) world->RigidBodyChanged(sceneObject());
 }
 
+void RigidBody::SetSimulated(bool on) {
+    if (simulated == on) return;
+    simulated = on;
+    if (PhysicsWorld* world = PhysicsWorld::current()) world->RigidBodyChanged(sceneObject());
+}
+
 REGISTER_TYPE(RigidBody) {
     type.Base<Component>().Field("simulated", &RigidBody::simulated);
 }

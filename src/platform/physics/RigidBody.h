@@ -11,6 +11,9 @@ class RigidBody : public Component {
 public:
     bool simulated = true;
 
+    // Switches the simulation and tells the world at once (its contacts end at the next step).
+    void SetSimulated(bool on);
+
     void OnEnable() override;
     void OnDisable() override;
 };
