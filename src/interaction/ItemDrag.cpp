@@ -194,6 +194,7 @@ void ItemDrag::GoToTargetPosition() {
 }
 
 platform::Sequence ItemDrag::LerpToTargetPos(glm::vec3 localTargetPos) {
+    glideTarget_ = localTargetPos;
     for (;;) {
         FIXED_STEP_WAIT();
         platform::Transform& t = transform();
@@ -240,6 +241,13 @@ void ItemDrag::ItemReset() {
     isDraggable = true;
     if (progressBar) progressBar->fillAmount = 0.0f;
     platform::Transform& t = transform();
+    // A glide under way is finished first, so the start recorded is where the item was going,
+    // not a point half-way there.
+    if (IsRunning("LerpToTargetPos")) {
+        StopSequence("LerpToTargetPos");
+        SwapLooks(false);
+        t.SetLocalPosition(glideTarget_);
+    }
     startPos = t.localPosition();
     startParent = t.parent();
     startSiblingIndex = t.GetSiblingIndex();

@@ -116,6 +116,7 @@ private:
     platform::SequenceHandle itemDoneSequence;
     float periodOfTime = 0.0f, ammount = 0.0f;
     platform::PointerEventData* currentEventData = nullptr;
+    glm::vec3 glideTarget_{0.0f}; // where the running LerpToTargetPos goes
 };
 
 } // namespace game
