@@ -23,6 +23,7 @@ TEST_F(ShellLayoutTest, EveryTapTargetOfTheShellFitsEveryScreenShape) {
         int atLeast; // targets looked at over all shapes and pop-ups
     } cases[] = {
         {"Intro", 0},
+        {"IntroInterstitial", 0},
         {"Splash", 0},
         // Nothing to tap while loading.
         {"LoadingScene", 0},
@@ -149,6 +150,7 @@ TEST_F(ShellTitleTest, TitlesFitTheirRibbonsAtEveryShape) {
         const char* ribbon;
     } cases[] = {
         {"Intro", "IntroCanvas/Logo/Title", "IntroCanvas/Logo"},
+        {"IntroInterstitial", "IntroCanvas/Logo/Title", "IntroCanvas/Logo"},
         {"MainScene", "Canvas/Content/Logo/Title", "Canvas/Content/Logo"},
     };
     for (const testing_support::ScreenShape& shape : testing_support::kLandscapeShapes) {
