@@ -13,19 +13,25 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SvgRasterizer.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 
 #include <SDL.h>
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace game {
 
 using namespace platform;
 
 namespace {
+
+constexpr const char* kIconFile = "sprites/icon.svg";
+constexpr int kIconPixels = 128;
 
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) {
@@ -68,6 +74,12 @@ void App::OpenScreen() {
         if (!device_) Log::Warning(fmt::format("No window could be opened ({}); running headless", error));
     }
     windowed_ = device_ != nullptr;
+    if (windowed_) {
+        DressWindow();
+        if (options_.fullscreen) SetFullscreen(true);
+        // A child watching the game is not touching the screen: it stays awake while the game runs.
+        Device::SetKeepAwake(true);
+    }
     // Links open for a player at a window; headless runs only record them.
     Device::SetLaunchURLs(windowed_);
     if (!device_) device_ = RenderDevice::CreateHeadless(options_.width, options_.height, error);
@@ -76,14 +88,36 @@ void App::OpenScreen() {
     Screen::SetWindowSize(size.x, size.y);
 }
 
+void App::DressWindow() {
+    std::string error;
+    RgbaImage icon;
+    std::optional<std::filesystem::path> file = Assets::Resolve(kIconFile);
+    if (!file)
+        Log::Warning(fmt::format("The window icon \"{}\" is missing from the asset folders", kIconFile));
+    else if (!SvgRasterizer::RasterizeFile(file->string(), kIconPixels, kIconPixels, icon, error))
+        Log::Warning(fmt::format("The window icon could not be drawn: {}", error));
+    else
+        device_->SetIcon(icon);
+}
+
+void App::SetFullscreen(bool fullscreen) {
+    std::string error;
+    if (!device_->SetFullscreen(fullscreen, error)) {
+        Log::Warning(fmt::format("Could not {} full screen: {}", fullscreen ? "go" : "leave", error));
+        return;
+    }
+    // The drawable size follows as after a resize (the window event that follows says the same).
+    glm::ivec2 size = device_->DrawableSize();
+    Screen::SetSize(size.x, size.y);
+}
+
 bool App::Boot() {
     if (!options_.logFile.empty() && !Log::OpenFile(options_.logFile)) {
         std::fprintf(stderr, "fairytale: cannot write the log file %s\n", options_.logFile.c_str());
         return false;
     }
     Log::SetCapture(!options_.scriptFile.empty()); // only the script runner reads it back
-    for (auto it = options_.assetDirs.rbegin(); it != options_.assetDirs.rend(); ++it)
-        Assets::AddRootFirst(*it);
+    if (!FindAssets()) return false;
     Random::Seed(options_.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
     Preferences::Open(options_.prefsFile.empty() ? Preferences::DefaultFile() : options_.prefsFile);
     OpenScreen();
@@ -94,6 +128,33 @@ bool App::Boot() {
         return false;
     }
     Engine::Get().SwitchStageNow();
+    return true;
+}
+
+bool App::FindAssets() {
+    // Folders given on the command line come first, then the game's own.
+    std::vector<std::filesystem::path> roots(options_.assetDirs.begin(), options_.assetDirs.end());
+    std::vector<std::filesystem::path> looked;
+    std::optional<std::filesystem::path> own = Assets::FindGameFolder(Assets::ExecutableFolder(), looked);
+    if (own) {
+        roots.push_back(*own);
+    } else {
+        std::vector<std::string> places;
+        for (const auto& p : looked)
+            places.push_back(fmt::format("\"{}\"", p.string()));
+        std::string where = places.empty() ? "nowhere (the executable's folder is unknown)"
+                                           : fmt::format("{}", fmt::join(places, ", "));
+        if (roots.empty()) {
+            Log::Error(
+                fmt::format("No asset folder found: looked in {}. Install the game with cmake --install, "
+                            "run it from its build folder, or name a folder with --assets",
+                            where));
+            return false;
+        }
+        Log::Warning(fmt::format(
+            "The game's own asset folder was not found (looked in {}); using only --assets", where));
+    }
+    Assets::SetRoots(std::move(roots));
     return true;
 }
 
@@ -138,6 +199,10 @@ void App::PumpEvents() {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!device_->IsFullscreen());
+                break;
+            }
             Key key;
             if (!e.key.repeat && KeyOf(e.key.keysym.sym, key))
                 Input::SetKeyPressed(key, e.type == SDL_KEYDOWN);

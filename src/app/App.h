@@ -24,7 +24,10 @@ public:
 
 private:
     bool Boot();
+    bool FindAssets();
     void OpenScreen();
+    void DressWindow();
+    void SetFullscreen(bool fullscreen);
     void InstallSystems();
     void PumpEvents();
     void StepFrame();

@@ -27,7 +27,7 @@ const char* UsageText() {
            "FILE]\n"
            "                 [--frames N] [--frame-time SECONDS] [--ads PROFILE] [--screenshot FILE] "
            "[--assets DIR]\n"
-           "                 [--stage NAME]\n"
+           "                 [--stage NAME] [--fullscreen]\n"
            "                 [--help] [--version]\n";
 }
 
@@ -46,6 +46,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
         else if (a == "--help" || a == "-h")
             o.showHelp = true;
         else if (a == "--version")

@@ -9,6 +9,7 @@ namespace game {
 // The command line of the fairytale executable.
 struct Options {
     bool headless = false;
+    bool fullscreen = false; // a window starts full screen (F11 switches)
     int width = 1920;
     int height = 1080;
     std::optional<unsigned> seed;

@@ -1,6 +1,7 @@
 #include "platform/Assets.h"
 #include "SourcePaths.h"
 
+#include <SDL.h>
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,32 @@ std::optional<std::string> Assets::ReadText(const std::filesystem::path& file) {
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return text.str();
+}
+
+std::optional<std::filesystem::path> Assets::FindGameFolder(const std::filesystem::path& executableFolder,
+                                                            std::vector<std::filesystem::path>& looked) {
+    if (executableFolder.empty()) return std::nullopt;
+    std::error_code ec;
+    std::filesystem::path installed = (executableFolder / ".." / "share" / "fairytale").lexically_normal();
+    looked.push_back(installed);
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    // The build tree holds no copy of the assets: an executable there reads the checkout's own.
+    if (std::filesystem::equivalent(executableFolder, FAIRYTALE_BUILD_DIR, ec)) {
+        std::filesystem::path checkout(FAIRYTALE_ASSETS_DIR);
+        looked.push_back(checkout);
+        if (std::filesystem::is_directory(checkout, ec)) return checkout;
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path Assets::ExecutableFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path folder = std::filesystem::path(base).lexically_normal();
+    SDL_free(base);
+    if (!folder.has_filename() && folder.has_relative_path())
+        folder = folder.parent_path(); // "bin/" -> "bin"
+    return folder;
 }
 
 } // namespace platform

@@ -18,6 +18,14 @@ public:
     static std::optional<std::filesystem::path> Resolve(const std::string& relative);
     // The whole file as text; nullopt when it cannot be read.
     static std::optional<std::string> ReadText(const std::filesystem::path& file);
+
+    // The game's own asset folder, found from the folder its executable is in: "../share/fairytale"
+    // beside an installed executable, else the checkout's assets when the executable is the one in
+    // this build's tree. Every folder tried is added to `looked`; nullopt when none exists.
+    static std::optional<std::filesystem::path> FindGameFolder(const std::filesystem::path& executableFolder,
+                                                               std::vector<std::filesystem::path>& looked);
+    // The folder the running executable is in (symbolic links resolved); empty when unknown.
+    static std::filesystem::path ExecutableFolder();
 };
 
 } // namespace platform

@@ -80,6 +80,32 @@ RenderDevice::~RenderDevice() {
     if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool RenderDevice::SetFullscreen(bool fullscreen, std::string& error) {
+    if (!window) {
+        error = "there is no window";
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool RenderDevice::IsFullscreen() const {
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void RenderDevice::SetIcon(const RgbaImage& icon) {
+    if (!window || icon.Empty()) return;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
+                                           icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 glm::ivec2 RenderDevice::DrawableSize() const {
     int w = 0, h = 0;
     if (target)

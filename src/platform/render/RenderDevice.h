@@ -76,6 +76,13 @@ public:
     // whose size follows the user.
     bool Resize(int width, int height);
 
+    // A window only: full screen at the desktop's resolution (true) or back to the window (false).
+    // False, with SDL's reason in `error`, when it cannot be switched or there is no window.
+    bool SetFullscreen(bool fullscreen, std::string& error);
+    bool IsFullscreen() const;
+    // A window only: the icon the window system shows for it (straight RGBA).
+    void SetIcon(const RgbaImage& icon);
+
     // Clears the whole target, whatever the viewport.
     void Clear(Color color);
     // Draw calls from now on place (0, 0) at (x, y) of the target and are cut off outside the

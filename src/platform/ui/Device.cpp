@@ -17,8 +17,13 @@ namespace platform {
 
 void Device::SetKeepAwake(bool keepAwake) {
     keepAwake_ = keepAwake;
+    ApplyScreenSaver();
+}
+
+void Device::ApplyScreenSaver() {
+    // Only a game in front holds the screen awake; in the background the screen saver may run.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (keepAwake)
+    if (keepAwake_ && !paused_)
         SDL_DisableScreenSaver();
     else
         SDL_EnableScreenSaver();
@@ -83,6 +88,8 @@ void Device::Quit() {
 }
 
 void Device::Pause(bool paused) {
+    paused_ = paused;
+    ApplyScreenSaver();
     // A game in the background is silent, as on a phone, and every component hears of it.
     if (AudioSystem* audio = AudioSystem::current()) audio->SetApplicationPaused(paused);
     Engine::Get().SendPause(paused);

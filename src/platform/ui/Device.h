@@ -8,7 +8,8 @@ namespace platform {
 // What the game asks of the device it runs on.
 class Device {
 public:
-    // Keeps the screen from dimming and locking while the game runs.
+    // Keeps the screen from dimming and locking while the game runs in front (the screen saver is
+    // held off while video is up, and let go while the game is paused in the background).
     static void SetKeepAwake(bool keepAwake);
     static bool keepAwake() { return keepAwake_; }
     static std::string packageIdentifier();
@@ -30,7 +31,10 @@ public:
     static void Pause(bool paused);
 
 private:
+    static void ApplyScreenSaver();
+
     static inline bool keepAwake_ = false;
+    static inline bool paused_ = false;
     static inline bool launchURLs_ = false;
     static inline std::vector<std::string> opened_;
 };

@@ -4,6 +4,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/Device.h"
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 
 using namespace platform;
@@ -87,4 +88,28 @@ TEST_F(DeviceTest, IdentityKeepAwakePauseAndQuit) {
     EXPECT_FALSE(Engine::Get().quitRequested());
     Device::Quit();
     EXPECT_TRUE(Engine::Get().quitRequested());
+}
+
+TEST_F(DeviceTest, KeepAwakeHoldsTheScreenSaverOffWhileTheGameIsInFront) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct Step {
+        const char* what;
+        void (*act)();
+        bool screenSaverOn;
+    };
+    const Step steps[] = {
+        {"keep awake", [] { Device::SetKeepAwake(true); }, false},
+        {"to the background", [] { Device::Pause(true); }, true},
+        {"back in front", [] { Device::Pause(false); }, false},
+        {"let go", [] { Device::SetKeepAwake(false); }, true},
+        {"paused, then asked to keep awake", [] { Device::Pause(true), Device::SetKeepAwake(true); }, true},
+        {"in front again", [] { Device::Pause(false); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, step.screenSaverOn);
+    }
+    Device::SetKeepAwake(false);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
