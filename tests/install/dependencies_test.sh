@@ -11,7 +11,7 @@ while read -r soname; do
     [ -n "$path" ] || { echo "dependencies test: $soname is not found on this machine" >&2; exit 1; }
     owner=""
     for candidate in "$path" "/usr$path" "$(readlink -f "$path")" "$(readlink -f "$path" | sed 's|^/usr||')"; do
-        owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && break
+        owner=$(dpkg -S "$candidate" 2>/dev/null | sed -n '1s/:.*//p') && [ -n "$owner" ] && break
     done
     [ -n "$owner" ] || { echo "dependencies test: no Debian package owns $path ($soname)" >&2; exit 1; }
     printf '%s\n' "${allowed[@]}" | grep -qx "$owner" || missing+=("$owner (for $soname)")

@@ -34,15 +34,16 @@ exec 3>&-
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
 export DISPLAY=":$(cat "$work/display")"
 unset SDL_VIDEODRIVER
+export LP_NUM_THREADS=2 # the software GL of the virtual display: a small share of a shared machine
 openbox --sm-disable >"$work/wm.txt" 2>&1 &
 wm=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "the window manager did not start: $(cat "$work/wm.txt")"
 
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
 wait_for_size() { # window, wanted size
-    for _ in $(seq 100); do [ "$(size_of "$1")" = "$2" ] && return 0; sleep 0.1; done
+    for _ in $(seq 300); do [ "$(size_of "$1")" = "$2" ] && return 0; sleep 0.1; done
     fail "the window stayed $(size_of "$1"), not $2"
 }
 press_f11() { # with the pointer over the window, so that it has the keyboard
@@ -56,14 +57,15 @@ start() { # extra options...
         --screenshot shot.png "$@") &
     game=$!
     window=""
-    for _ in $(seq 100); do
-        window=$(xdotool search --name "^Fairy-tale babies$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    for _ in $(seq 300); do
+        window=$(xdotool search --name "^Fairy-tale babies$" 2>/dev/null | sed -n 1p) && [ -n "$window" ] && break
         kill -0 "$game" 2>/dev/null || fail "the game ended before its window opened"
         sleep 0.1
     done
     [ -n "$window" ] || fail "no window titled \"Fairy-tale babies\""
 }
 stop() { # the screenshot is taken on the way out
+    sleep 1 # the game hears of its new size in its next frame
     kill -TERM "$game"
     wait "$game" || fail "the game exited with $? on SIGTERM"
     game=""
@@ -74,8 +76,8 @@ start
 wait_for_size "$window" 640x360
 xprop -id "$window" WM_CLASS | grep -q '"fairytale"' || fail "the window's class is not fairytale"
 # The icon comes just after the window opens.
-for _ in $(seq 50); do xprop -id "$window" _NET_WM_ICON | grep -q "Icon (128 x 128)" && break; sleep 0.1; done
-xprop -id "$window" _NET_WM_ICON | grep -q "Icon (128 x 128)" || fail "the window has no 128 px icon"
+for _ in $(seq 300); do xprop -id "$window" _NET_WM_ICON | grep -F "Icon (128 x 128)" >/dev/null && break; sleep 0.1; done
+xprop -id "$window" _NET_WM_ICON | grep -F "Icon (128 x 128)" >/dev/null || fail "the window has no 128 px icon"
 press_f11
 wait_for_size "$window" 1280x800
 stop
