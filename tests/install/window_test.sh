@@ -37,13 +37,17 @@ unset SDL_VIDEODRIVER
 export LP_NUM_THREADS=2 # the software GL of the virtual display: a small share of a shared machine
 openbox --sm-disable >"$work/wm.txt" 2>&1 &
 wm=$!
-for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "the window manager did not start: $(cat "$work/wm.txt")"
+for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep "window id" >/dev/null || fail "the window manager did not start: $(cat "$work/wm.txt")"
 
 size_of() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
 wait_for_size() { # window, wanted size
-    for _ in $(seq 300); do [ "$(size_of "$1")" = "$2" ] && return 0; sleep 0.1; done
+    for _ in $(seq 300); do
+        [ "$(size_of "$1" 2>/dev/null)" = "$2" ] && return 0
+        kill -0 "$game" 2>/dev/null || { wait "$game" && status=0 || status=$?; fail "the game ended (exit $status) while its window was to become $2: $(cat "$work/stderr.txt")"; }
+        sleep 0.1
+    done
     fail "the window stayed $(size_of "$1"), not $2"
 }
 press_f11() { # with the pointer over the window, so that it has the keyboard
@@ -54,15 +58,20 @@ press_f11() { # with the pointer over the window, so that it has the keyboard
 start() { # extra options...
     rm -f "$work/shot.png" "$work/log.txt"
     (cd "$work" && exec "$exe" --size 1280x720 --seed 1 --prefs "$work/prefs.json" --log "$work/log.txt" \
-        --screenshot shot.png "$@") &
+        --screenshot shot.png "$@" 2>"$work/stderr.txt") &
     game=$!
     window=""
+    # The renderer may replace the first window with one of its own; the game's window is the one
+    # that carries the icon, which is set once the renderer is there.
     for _ in $(seq 300); do
-        window=$(xdotool search --name "^Fairy-tale babies$" 2>/dev/null | sed -n 1p) && [ -n "$window" ] && break
-        kill -0 "$game" 2>/dev/null || fail "the game ended before its window opened"
+        for candidate in $(xdotool search --name "^Fairy-tale babies$" 2>/dev/null); do
+            xprop -id "$candidate" _NET_WM_ICON 2>/dev/null | grep -F "Icon (128 x 128)" >/dev/null && window=$candidate
+        done
+        [ -n "$window" ] && break
+        kill -0 "$game" 2>/dev/null || fail "the game ended before its window opened: $(cat "$work/stderr.txt")"
         sleep 0.1
     done
-    [ -n "$window" ] || fail "no window titled \"Fairy-tale babies\""
+    [ -n "$window" ] || fail "no window titled \"Fairy-tale babies\" with the game's 128 px icon"
 }
 stop() { # the screenshot is taken on the way out
     sleep 1 # the game hears of its new size in its next frame
@@ -74,10 +83,7 @@ stop() { # the screenshot is taken on the way out
 
 start
 wait_for_size "$window" 640x360
-xprop -id "$window" WM_CLASS | grep -q '"fairytale"' || fail "the window's class is not fairytale"
-# The icon comes just after the window opens.
-for _ in $(seq 300); do xprop -id "$window" _NET_WM_ICON | grep -F "Icon (128 x 128)" >/dev/null && break; sleep 0.1; done
-xprop -id "$window" _NET_WM_ICON | grep -F "Icon (128 x 128)" >/dev/null || fail "the window has no 128 px icon"
+xprop -id "$window" WM_CLASS | grep '"fairytale"' >/dev/null || fail "the window's class is not fairytale"
 press_f11
 wait_for_size "$window" 1280x800
 stop
