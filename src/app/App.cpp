@@ -107,8 +107,12 @@ void App::SetFullscreen(bool fullscreen) {
         return;
     }
     // The drawable size follows as after a resize (the window event that follows says the same).
+    FollowDrawableSize();
+}
+
+void App::FollowDrawableSize() {
     glm::ivec2 size = device_->DrawableSize();
-    Screen::SetSize(size.x, size.y);
+    Screen::SetWindowSize(size.x, size.y);
 }
 
 bool App::Boot() {
@@ -210,8 +214,7 @@ void App::PumpEvents() {
         }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                glm::ivec2 size = device_->DrawableSize();
-                Screen::SetWindowSize(size.x, size.y);
+                FollowDrawableSize();
             } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !backgrounded_) {
                 backgrounded_ = true;
                 Device::Pause(true);

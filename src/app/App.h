@@ -28,6 +28,7 @@ private:
     void OpenScreen();
     void DressWindow();
     void SetFullscreen(bool fullscreen);
+    void FollowDrawableSize();
     void InstallSystems();
     void PumpEvents();
     void StepFrame();
