@@ -236,11 +236,12 @@ void AdsManager::HideBanner(bool shouldDisallowBanner) {
 }
 
 float AdsManager::GetRealHeightFromPix(float pix) const {
-    float referenceHeight = 1080.0f;
+    // Screen pixels per reference unit of the shared canvas. Scaled by height (16:9 and wider)
+    // that is the screen's height over the reference height; an expanding canvas on a narrower
+    // screen scales by width, and the banner must be measured in the units it covers there.
+    float ratio = static_cast<float>(platform::Screen::height()) / 1080.0f;
     if (SceneObject* canvas = SceneObject::Find("Canvas"))
-        if (auto* scaler = canvas->GetComponent<platform::CanvasScaler>())
-            referenceHeight = scaler->referenceResolution.y;
-    const float ratio = static_cast<float>(platform::Screen::height()) / referenceHeight;
+        if (auto* scaler = canvas->GetComponent<platform::CanvasScaler>()) ratio = scaler->scaleFactor();
     return std::trunc(pix / ratio);
 }
 

@@ -166,14 +166,16 @@ TEST_F(AdsManagerTest, BannerHeightInReferenceUnitsIsTruncated) {
     AdsManager* ads = OpenWithAds(AdsProfile::Instant);
     ASSERT_NE(ads, nullptr);
     struct Case {
-        int screenHeight;
+        int width, height;
         float pix;
         float units;
     };
-    for (const Case& c : {Case{1920, 150, 84}, Case{1080, 84, 84}, Case{1080, 100.9f, 100},
-                          Case{1440, 113, 84}, Case{720, 10, 15}}) {
-        Screen::SetSize(c.screenHeight * 16 / 9, c.screenHeight);
-        EXPECT_EQ(ads->GetRealHeightFromPix(c.pix), c.units) << c.screenHeight << " " << c.pix;
+    // 16:9 and wider scale by height; 4:3 scales by width (1440 / 1920 pixels per unit).
+    for (const Case& c : {Case{3413, 1920, 150, 84}, Case{1920, 1080, 84, 84}, Case{1920, 1080, 100.9f, 100},
+                          Case{2560, 1440, 113, 84}, Case{1280, 720, 10, 15}, Case{2520, 1080, 84, 84},
+                          Case{1440, 1080, 84, 112}}) {
+        Screen::SetSize(c.width, c.height);
+        EXPECT_EQ(ads->GetRealHeightFromPix(c.pix), c.units) << c.width << "x" << c.height << " " << c.pix;
     }
     Screen::SetSize(3413, 1920);
     ads->ShowBanner(true);
