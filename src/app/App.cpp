@@ -16,6 +16,7 @@
 #include "platform/render/SvgRasterizer.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
+#include "shell/GrownUpGate.h"
 
 #include <SDL.h>
 #include <csignal>
@@ -168,6 +169,7 @@ void App::InstallSystems() {
     if (!options_.adsProfile.empty()) AdsProfileFromName(options_.adsProfile, ads);
     // Nobody watches a headless run without a script: its ads close themselves.
     AdsSdk::Install(ads, !windowed_ && options_.scriptFile.empty());
+    GrownUpGate::enabled = options_.grownUpGate;
     if (auto* renderer = Engine::Get().GetSystem<SceneRenderer>()) renderer->drawEveryFrame = windowed_;
 }
 

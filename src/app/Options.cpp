@@ -27,7 +27,7 @@ const char* UsageText() {
            "FILE]\n"
            "                 [--frames N] [--frame-time SECONDS] [--ads PROFILE] [--screenshot FILE] "
            "[--assets DIR]\n"
-           "                 [--stage NAME] [--fullscreen]\n"
+           "                 [--stage NAME] [--fullscreen] [--no-grown-up-gate]\n"
            "                 [--help] [--version]\n";
 }
 
@@ -96,6 +96,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                                     o.adsProfile);
                 return std::nullopt;
             }
+        } else if (a == "--no-grown-up-gate") {
+            o.grownUpGate = false;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
         } else if (a == "--stage") {

@@ -17,7 +17,8 @@ struct Options {
     std::string logFile;
     std::string scriptFile;
     std::optional<long> frames;
-    std::string adsProfile; // empty: "fill"
+    std::string adsProfile;  // empty: "fill"
+    bool grownUpGate = true; // a grown-up's answer before any web address opens
     std::string screenshotFile;
     std::vector<std::string> assetDirs;
     std::string firstStage; // empty: the build's first stage

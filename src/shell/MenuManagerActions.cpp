@@ -10,6 +10,7 @@
 #include "shell/AdsHooks.h"
 #include "shell/AudioName.h"
 #include "shell/GlobalVariables.h"
+#include "shell/GrownUpGate.h"
 #include "shell/SoundManager.h"
 #include "shell/Timer.h"
 
@@ -73,11 +74,12 @@ void MenuManager::ButtonClickSound() {
 }
 
 void MenuManager::OpenURL(const std::string& url) {
-    platform::Device::OpenURL(url);
+    GrownUpGate::Guard(*this, [url] { platform::Device::OpenURL(url); });
 }
 
 void MenuManager::OpenPrivacyPolicyLink() {
-    if (AdsHooks::Exists()) platform::Device::OpenURL(AdsHooks::PrivacyPolicyLink());
+    if (!AdsHooks::Exists()) return;
+    GrownUpGate::Guard(*this, [link = AdsHooks::PrivacyPolicyLink()] { platform::Device::OpenURL(link); });
 }
 
 void MenuManager::ShowVideoReward() {

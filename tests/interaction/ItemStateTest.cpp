@@ -1,7 +1,6 @@
 #include "ads/AdsTest.h"
 
 #include "interaction/ItemState.h"
-#include "platform/AutomationTargets.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
 #include "support/ScreenShapes.h"
@@ -38,17 +37,7 @@ protected:
         return Item(name)->FindChild("LockedHolder")->activeSelf();
     }
     // A real press and release at the centre of the object.
-    void Tap(SceneObject* object) {
-        ASSERT_NE(object, nullptr);
-        std::optional<glm::vec2> at = ScreenCentreOf(*object);
-        ASSERT_TRUE(at) << object->Path();
-        Input::SetPointerPosition(*at);
-        Step();
-        Input::SetPointerPressed(true);
-        Step();
-        Input::SetPointerPressed(false);
-        Step();
-    }
+    void Tap(SceneObject* object) { PressFor(object, 0.0f); }
     // Taps the lock of `name`, answers Yes and watches the video to its end.
     void WatchVideoFor(const std::string& name) {
         Tap(Item(name)->FindChild("LockedHolder"));

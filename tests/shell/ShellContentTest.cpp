@@ -42,7 +42,7 @@ TEST_F(ShellContentTest, EveryStageCanvasHasTheFixedPaths) {
         Step();
         ASSERT_EQ(Stages::CurrentName(), stage);
         EXPECT_TRUE(Has<AnimationController>("Canvas/TransitionScreenHolder/AnimationHolder"));
-        for (const char* popUp : {"PopUpDialog", "PopUpMessage", "PopUpBattle"})
+        for (const char* popUp : {"PopUpDialog", "PopUpMessage", "PopUpBattle", "PopUpGrownUpGate"})
             EXPECT_TRUE(Has<game::Menu>(std::string("Canvas/PopUps/") + popUp)) << popUp;
         for (const std::string& text :
              {dialog + "HeaderHolder/TextHeader", dialog + "HeaderHolder/HeaderTextBG/TextHeader",
@@ -63,7 +63,8 @@ TEST_F(ShellContentTest, EveryStageCanvasHasTheFixedPaths) {
         std::vector<std::string> popUps;
         for (const auto& object : manager->disabledObjects)
             popUps.push_back(object ? object->name : "<missing>");
-        EXPECT_EQ(popUps, (std::vector<std::string>{"PopUpDialog", "PopUpMessage", "PopUpBattle"}));
+        EXPECT_EQ(popUps, (std::vector<std::string>{"PopUpDialog", "PopUpMessage", "PopUpBattle",
+                                                    "PopUpGrownUpGate"}));
     }
 }
 

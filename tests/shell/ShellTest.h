@@ -2,6 +2,7 @@
 
 #include "Harness.h"
 
+#include "platform/AutomationTargets.h"
 #include "platform/DataLoader.h"
 #include "platform/Input.h"
 #include "platform/Preferences.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Device.h"
 #include "shell/AdsHooks.h"
 #include "shell/GlobalVariables.h"
+#include "shell/GrownUpGate.h"
 #include "shell/MenuManager.h"
 #include "shell/PromotionHooks.h"
 #include "shell/SoundManager.h"
@@ -35,6 +37,8 @@ protected:
         game::MenuManager::mainSceneLoaded = false;
         game::AdsHooks::Current() = {};
         game::PromotionHooks::Current() = {};
+        // The shell's own tests see the plain behaviour; the gate's tests switch it on.
+        game::GrownUpGate::enabled = false;
         platform::Device::ClearOpenedURLs();
         platform::Input::SetMultiTouchEnabled(true);
         prefsDir = std::filesystem::temp_directory_path() / ("fairytale-shell-" + std::to_string(::getpid()));
@@ -46,6 +50,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();
+        game::GrownUpGate::enabled = true;
         game::AdsHooks::Current() = {};
         game::PromotionHooks::Current() = {};
         std::filesystem::remove_all(prefsDir);
@@ -82,6 +87,21 @@ protected:
             adsCalls.push_back("bannerHeight(" + std::to_string(h) + ")");
         };
         ads.privacyPolicyLink = [] { return std::string("https://example.org/privacy"); };
+    }
+
+    // Presses the object at its centre with the pointer, keeps it down `seconds` longer than one
+    // frame, and lets go.
+    void PressFor(platform::SceneObject* object, float seconds) {
+        ASSERT_NE(object, nullptr);
+        std::optional<glm::vec2> at = platform::ScreenCentreOf(*object);
+        ASSERT_TRUE(at) << object->Path();
+        platform::Input::SetPointerPosition(*at);
+        Step();
+        platform::Input::SetPointerPressed(true);
+        Step();
+        StepSeconds(seconds);
+        platform::Input::SetPointerPressed(false);
+        Step();
     }
 
     // Presses a key for one frame.
