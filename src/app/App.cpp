@@ -34,9 +34,22 @@ namespace {
 constexpr const char* kIconFile = "sprites/icon.svg";
 constexpr int kIconPixels = 128;
 
+
+// The signal that asked the run to stop (SIGINT, SIGTERM), 0 while none has.
 volatile std::sig_atomic_t interrupted = 0;
-void OnSignal(int) {
-    interrupted = 1;
+void OnSignal(int signal) {
+    interrupted = signal;
+}
+
+// The size asked for, or the largest of its shape that fits the display.
+glm::ivec2 FitToDisplay(int width, int height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return {width, height};
+    if (width <= usable.w && height <= usable.h) return {width, height};
+    const float scale = std::min(static_cast<float>(usable.w) / static_cast<float>(width),
+                                 static_cast<float>(usable.h) / static_cast<float>(height));
+    return {std::max(1, static_cast<int>(static_cast<float>(width) * scale)),
+            std::max(1, static_cast<int>(static_cast<float>(height) * scale))};
 }
 
 bool KeyOf(SDL_Keycode code, Key& key) {
@@ -64,14 +77,27 @@ bool KeyOf(SDL_Keycode code, Key& key) {
 App::App(Options options) : options_(std::move(options)) {}
 App::~App() = default;
 
-void App::OpenScreen() {
+bool App::OpenScreen() {
     std::string error;
     if (!options_.headless) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
-            device_ = RenderDevice::CreateWindow("Fairy-tale babies", options_.width / 2, options_.height / 2,
-                                                 true, error);
-        else
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            glm::ivec2 size = FitToDisplay(options_.width, options_.height);
+            if (size != glm::ivec2(options_.width, options_.height))
+                Log::Info(
+                    fmt::format("The window is {}x{}, the largest that fits the screen (asked for {}x{})",
+                                size.x, size.y, options_.width, options_.height));
+            device_ = RenderDevice::CreateWindow("Fairy-tale babies", size.x, size.y, true, error);
+        } else {
             error = SDL_GetError();
+        }
+        if (!device_ && options_.scriptFile.empty() && !options_.frames) {
+            // Headless with no end, there would be nothing to see until the game is killed.
+            Log::Error(fmt::format("No window could be opened ({}). Without a display, run the game under "
+                                   "Xvfb (xvfb-run tools/play), or headless with an end, for example "
+                                   "--headless --frames N --screenshot FILE",
+                                   error));
+            return false;
+        }
         if (!device_) Log::Warning(fmt::format("No window could be opened ({}); running headless", error));
     }
     windowed_ = device_ != nullptr;
@@ -87,6 +113,7 @@ void App::OpenScreen() {
     if (!device_) Log::Error(fmt::format("No off-screen surface either ({}); nothing will be drawn", error));
     glm::ivec2 size = device_ ? device_->DrawableSize() : glm::ivec2(options_.width, options_.height);
     Screen::SetWindowSize(size.x, size.y);
+    return true;
 }
 
 void App::DressWindow() {
@@ -116,24 +143,30 @@ void App::FollowDrawableSize() {
     Screen::SetWindowSize(size.x, size.y);
 }
 
-bool App::Boot() {
+int App::Boot() {
     if (!options_.logFile.empty() && !Log::OpenFile(options_.logFile)) {
         std::fprintf(stderr, "fairytale: cannot write the log file %s\n", options_.logFile.c_str());
-        return false;
+        return 1;
     }
     Log::SetCapture(!options_.scriptFile.empty()); // only the script runner reads it back
-    if (!FindAssets()) return false;
-    Random::Seed(options_.seed.value_or(static_cast<unsigned>(std::time(nullptr))));
+    if (!FindAssets()) return 1;
+    if (!options_.firstStage.empty() && !Assets::Resolve("stages/" + options_.firstStage + ".json")) {
+        std::fprintf(stderr, "fairytale: --stage: no stage \"%s\" in the asset folders\n%s",
+                     options_.firstStage.c_str(), UsageText());
+        return 2;
+    }
+    seed_ = options_.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
+    Random::Seed(seed_);
     Preferences::Open(options_.prefsFile.empty() ? Preferences::DefaultFile() : options_.prefsFile);
-    OpenScreen();
+    if (!OpenScreen()) return 1;
     InstallSystems();
     std::string first = options_.firstStage.empty() ? FAIRYTALE_FIRST_STAGE : options_.firstStage;
     if (!Stages::Load(first)) {
         Log::Error(fmt::format("The first stage \"{}\" could not be loaded", first));
-        return false;
+        return 1;
     }
     Engine::Get().SwitchStageNow();
-    return true;
+    return 0;
 }
 
 bool App::FindAssets() {
@@ -284,6 +317,8 @@ int App::RunScript() {
     hooks.locate = [](SceneObject& o) { return ScreenCentreOf(o); };
     hooks.readText = [](SceneObject& o) { return TextShownOn(o); };
     hooks.screenshot = [this](const std::string& f, std::string& e) { return Screenshot(f, e); };
+    hooks.interrupted = [] { return interrupted != 0; };
+    hooks.seed = seed_;
     hooks.frameTime = options_.frameTime;
     ScriptRunner runner(hooks);
     std::string error;
@@ -298,30 +333,38 @@ int App::RunScript() {
     return 0;
 }
 
-void App::Shutdown() {
+bool App::Shutdown() {
     // Leaving the screen pauses the game first, as a phone does, so whatever saves on pause is saved.
     Engine& engine = Engine::Get();
+    bool shot = true;
     if (!options_.screenshotFile.empty()) {
         std::string error;
-        if (!Screenshot(options_.screenshotFile, error)) Log::Error(error);
+        shot = Screenshot(options_.screenshotFile, error);
+        if (!shot)
+            Log::Error(
+                fmt::format("The screenshot {} could not be written: {}", options_.screenshotFile, error));
     }
     engine.SendPause(true);
     engine.Reset();
     device_.reset();
     Log::CloseFile();
+    return shot;
 }
 
 int App::Run() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (!Boot()) {
+    if (int status = Boot()) {
         Engine::Get().Reset();
         Log::CloseFile();
-        return 1;
+        return status;
     }
     int status = options_.scriptFile.empty() ? RunFrames() : RunScript();
-    Shutdown();
-    return status;
+    const int signal = interrupted;
+    if (signal) Log::Warning(fmt::format("Stopped by signal {}", signal));
+    if (!Shutdown() && status == 0) status = 1;
+    // The shell's convention: a run ended by a signal says which.
+    return signal ? 128 + signal : status;
 }
 
 } // namespace game

@@ -23,9 +23,9 @@ public:
     int Run();
 
 private:
-    bool Boot();
+    int Boot();        // 0, or the exit status of a run that cannot start
     bool FindAssets();
-    void OpenScreen();
+    bool OpenScreen(); // false when there is nowhere to show the game
     void DressWindow();
     void SetFullscreen(bool fullscreen);
     void FollowDrawableSize();
@@ -35,12 +35,13 @@ private:
     int RunFrames();
     int RunScript();
     bool Screenshot(const std::string& file, std::string& error);
-    void Shutdown();
+    bool Shutdown(); // false when the screenshot asked for could not be written
 
     Options options_;
     std::unique_ptr<platform::RenderDevice> device_;
     bool windowed_ = false;
     bool backgrounded_ = false;
+    unsigned seed_ = 0; // of the random source, and of the monkey when its script names none
     double lastTicks_ = 0.0;
     uint64_t frameStartMs_ = 0; // when the last windowed frame began, for the 60 per second cap
 };

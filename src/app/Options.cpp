@@ -3,6 +3,7 @@
 #include "platform/ads/AdsSdk.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace game {
@@ -23,12 +24,32 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 } // namespace
 
 const char* UsageText() {
-    return "usage: fairytale [--headless] [--size WxH] [--seed N] [--prefs FILE] [--log FILE] [--script "
-           "FILE]\n"
-           "                 [--frames N] [--frame-time SECONDS] [--ads PROFILE] [--screenshot FILE] "
-           "[--assets DIR]\n"
-           "                 [--stage NAME] [--fullscreen] [--no-grown-up-gate]\n"
-           "                 [--help] [--version]\n";
+    return "usage: fairytale [OPTION]...\n"
+           "Starts the game at its intro stage, in a window where there is a display.\n"
+           "\n"
+           "  --headless             no window: frames are drawn off screen and run back to back\n"
+           "  --size WxH             the screen size in pixels (default 1920x1080); in a window, its size\n"
+           "  --seed N               seeds the random source, for repeatable runs\n"
+           "  --prefs FILE           the preferences store (default "
+           "~/.local/share/fairytale/preferences.json)\n"
+           "  --log FILE             also writes the log to FILE\n"
+           "  --script FILE          drives the game with a script of the automation driver\n"
+           "  --frames N             stops after N frames\n"
+           "  --frame-time SECONDS   game time of one headless frame (default 1/60)\n"
+           "  --ads PROFILE          how the simulated ads answer: fill (default), instant, slow, nofill, "
+           "off\n"
+           "  --screenshot FILE      writes the last frame as PNG\n"
+           "  --assets DIR           a folder searched before the game's own assets; may be repeated\n"
+           "  --stage NAME           starts at this stage instead of the intro\n"
+           "  --fullscreen           starts full screen (F11 toggles it in a window)\n"
+           "  --no-grown-up-gate     opens web addresses without asking a grown-up first (tests)\n"
+           "  --help                 shows this text\n"
+           "  --version              shows the game's version\n"
+           "\n"
+           "Exit status: 0 when the game quits normally, 1 when a script expectation failed, the first\n"
+           "stage could not be loaded, no asset folder was found or the screenshot could not be written,\n"
+           "2 on a bad command line, "
+"128 + the signal's number when stopped by SIGINT or SIGTERM.\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -104,6 +125,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.firstStage)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(v)) return std::nullopt;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(v, ec)) {
+                error = fmt::format("--assets names no folder: \"{}\"", v);
+                return std::nullopt;
+            }
             o.assetDirs.push_back(v);
         } else {
             error = fmt::format("unknown option \"{}\"", a);

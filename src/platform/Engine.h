@@ -114,6 +114,8 @@ public:
     // The game asked to quit; the main loop ends after this frame.
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    // Takes a quit request back (the automation driver's monkey plays on after one).
+    void CancelQuit() { quitRequested_ = false; }
 
     // From any thread: runs `task` on the main thread at the start of the next frame.
     void PostToMainThread(std::function<void()> task);

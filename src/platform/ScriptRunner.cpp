@@ -5,45 +5,24 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Monkey.h"
 #include "platform/Reflection.h"
 #include "platform/SceneObject.h"
 #include "platform/Stages.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/ui/Device.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 namespace platform {
 
 namespace {
-
-// How many words a command takes, and whether its last argument is free text.
-struct Shape {
-    size_t minWords;
-    size_t maxWords;
-    bool textTail;
-};
-
-const std::map<std::string, Shape>& Commands() {
-    static const std::map<std::string, Shape> commands{
-        {"wait", {1, 1, false}},          {"frames", {1, 1, false}},
-        {"tap", {1, 2, false}},           {"press", {1, 2, false}},
-        {"move", {2, 2, false}},          {"release", {0, 0, false}},
-        {"drag", {3, 5, false}},          {"key", {1, 1, false}},
-        {"background", {0, 0, false}},    {"foreground", {0, 0, false}},
-        {"wait-log", {1, 2, true}},       {"expect-log", {1, 1, true}},
-        {"expect-no-log", {1, 1, true}},  {"expect-stage", {1, 1, false}},
-        {"expect-active", {1, 1, false}}, {"expect-inactive", {1, 1, false}},
-        {"expect-text", {2, 2, true}},    {"expect-quit", {0, 1, false}},
-        {"screenshot", {1, 1, false}},    {"dump", {1, 1, false}},
-        {"quit", {0, 0, false}},
-    };
-    return commands;
-}
 
 bool ParseFloat(const std::string& s, float& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -53,6 +32,12 @@ bool ParseFloat(const std::string& s, float& out) {
 bool ParseLong(const std::string& s, long& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
+}
+
+float FloatArg(const std::string& s) {
+    float v = 0;
+    ParseFloat(s, v);
+    return v;
 }
 
 std::vector<std::string> Words(const std::string& text) {
@@ -85,48 +70,108 @@ void SplitWaitLog(ScriptCommand& c) {
     }
 }
 
-bool CheckArgs(const ScriptCommand& c, std::string& why) {
-    auto number = [&](size_t i, bool positive) {
-        float v = 0;
-        if (i >= c.args.size() || !ParseFloat(c.args[i], v) || (positive && v < 0)) {
-            why = fmt::format("{} expects a number of seconds, got \"{}\"", c.name,
-                              i < c.args.size() ? c.args[i] : "");
-            return false;
-        }
-        return true;
-    };
-    if (c.name == "wait") return number(0, true);
-    if (c.name == "frames") {
-        long n = 0;
-        if (!ParseLong(c.args[0], n) || n < 0) {
-            why = fmt::format("frames expects a whole number, got \"{}\"", c.args[0]);
-            return false;
-        }
+// Argument checks, run when the script is parsed.
+bool Seconds(const ScriptCommand& c, size_t i, std::string& why) {
+    float v = 0;
+    if (i >= c.args.size() || !ParseFloat(c.args[i], v) || v < 0) {
+        why = fmt::format("{} expects a number of seconds, got \"{}\"", c.name,
+                          i < c.args.size() ? c.args[i] : "");
+        return false;
     }
-    if (c.name == "move") {
-        float x, y;
-        if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y)) {
-            why = "move expects X Y in screen pixels";
-            return false;
-        }
+    return true;
+}
+bool FirstSeconds(const ScriptCommand& c, std::string& why) {
+    return Seconds(c, 0, why);
+}
+bool OptionalSeconds(const ScriptCommand& c, std::string& why) {
+    return c.args.empty() || Seconds(c, 0, why);
+}
+bool LastSeconds(const ScriptCommand& c, std::string& why) {
+    return Seconds(c, c.args.size() - 1, why);
+}
+bool WaitLogLimit(const ScriptCommand& c, std::string& why) {
+    return c.args.size() < 2 || Seconds(c, 1, why);
+}
+bool WholeNumber(const ScriptCommand& c, std::string& why) {
+    long n = 0;
+    if (!ParseLong(c.args[0], n) || n < 0) {
+        why = fmt::format("{} expects a whole number, got \"{}\"", c.name, c.args[0]);
+        return false;
     }
-    if (c.name == "key") {
-        Key k;
-        if (!Input::KeyFromName(c.args[0], k)) {
-            why = fmt::format("unknown key \"{}\" (back, a, q, h)", c.args[0]);
-            return false;
-        }
+    return true;
+}
+bool Point(const ScriptCommand& c, std::string& why) {
+    float x, y;
+    if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y)) {
+        why = c.name + " expects X Y in screen pixels";
+        return false;
     }
-    if (c.name == "expect-quit" && !c.args.empty()) return number(0, true);
-    if (c.name == "wait-log" && c.args.size() == 2) return number(1, true);
-    if (c.name == "drag") {
-        // FROM TO SECONDS, where FROM and TO are a path or X Y: 3, 4 or 5 words.
-        if (!number(c.args.size() - 1, true)) return false;
+    return true;
+}
+bool KeyName(const ScriptCommand& c, std::string& why) {
+    Key k;
+    if (!Input::KeyFromName(c.args[0], k)) {
+        why = fmt::format("unknown key \"{}\" (back, a, q, h)", c.args[0]);
+        return false;
+    }
+    return true;
+}
+bool MonkeyArgs(const ScriptCommand& c, std::string& why) {
+    if (!Seconds(c, 0, why)) return false;
+    long seed = 0;
+    if (c.args.size() > 1 && (!ParseLong(c.args[1], seed) || seed < 0 || seed > UINT32_MAX)) {
+        why = fmt::format("monkey expects a whole number as its seed, got \"{}\"", c.args[1]);
+        return false;
     }
     return true;
 }
 
 } // namespace
+
+// How many words a command takes, whether its last argument is free text, how its arguments
+// are checked and what runs it.
+struct ScriptRunner::Command {
+    const char* name;
+    size_t minWords;
+    size_t maxWords;
+    bool textTail;
+    bool (*check)(const ScriptCommand&, std::string&);
+    bool (ScriptRunner::*run)(const ScriptCommand&, std::string&);
+};
+
+const ScriptRunner::Command* ScriptRunner::Find(const std::string& name) {
+    using R = ScriptRunner;
+    static const Command table[] = {
+        {"wait", 1, 1, false, FirstSeconds, &R::Wait},
+        {"frames", 1, 1, false, WholeNumber, &R::FramesCommand},
+        {"tap", 1, 2, false, nullptr, &R::Tap},
+        {"press", 1, 2, false, nullptr, &R::Tap},
+        {"move", 2, 2, false, Point, &R::Move},
+        {"release", 0, 0, false, nullptr, &R::Release},
+        // FROM TO SECONDS, where FROM and TO are a path or X Y: 3, 4 or 5 words.
+        {"drag", 3, 5, false, LastSeconds, &R::Drag},
+        {"key", 1, 1, false, KeyName, &R::KeyCommand},
+        {"background", 0, 0, false, nullptr, &R::Background},
+        {"foreground", 0, 0, false, nullptr, &R::Background},
+        {"wait-log", 1, 2, true, WaitLogLimit, &R::WaitLog},
+        {"expect-log", 1, 1, true, nullptr, &R::ExpectLog},
+        {"expect-no-log", 1, 1, true, nullptr, &R::ExpectNoLog},
+        {"expect-stage", 1, 1, false, nullptr, &R::ExpectStage},
+        {"expect-active", 1, 1, false, nullptr, &R::ExpectActive},
+        {"expect-inactive", 1, 1, false, nullptr, &R::ExpectActive},
+        {"expect-text", 2, 2, true, nullptr, &R::ExpectText},
+        {"expect-quit", 0, 1, false, OptionalSeconds, &R::ExpectQuit},
+        {"expect-sound", 1, 1, false, nullptr, &R::ExpectSound},
+        {"expect-no-sound", 1, 1, false, nullptr, &R::ExpectSound},
+        {"screenshot", 1, 1, false, nullptr, &R::Screenshot},
+        {"dump", 1, 1, false, nullptr, &R::Dump},
+        {"monkey", 1, 2, false, MonkeyArgs, &R::MonkeyCommand},
+        {"quit", 0, 0, false, nullptr, &R::Quit},
+    };
+    for (const Command& c : table)
+        if (c.name == name) return &c;
+    return nullptr;
+}
 
 bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, std::string& error) {
     fileName_ = fileName;
@@ -141,15 +186,15 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, s
         size_t space = content.find_first_of(" \t");
         c.name = content.substr(0, space);
         std::string rest = space == std::string::npos ? "" : Trim(content.substr(space));
-        auto shape = Commands().find(c.name);
-        if (shape == Commands().end()) {
+        const Command* shape = Find(c.name);
+        if (!shape) {
             error = fmt::format("{}:{}: unknown command \"{}\"", fileName, line, c.name);
             return false;
         }
         std::vector<std::string> words = Words(rest);
-        if (shape->second.textTail && !rest.empty()) {
+        if (shape->textTail && !rest.empty()) {
             // The leading words, then the rest of the line as one text.
-            size_t lead = shape->second.minWords - 1;
+            size_t lead = shape->minWords - 1;
             std::istringstream wordsIn(rest);
             for (size_t i = 0; i < lead; ++i) {
                 std::string w;
@@ -164,17 +209,17 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, s
         } else {
             c.args = words;
         }
-        size_t n = shape->second.textTail ? c.args.size() : words.size();
-        if (n < shape->second.minWords || (!shape->second.textTail && n > shape->second.maxWords)) {
+        size_t n = shape->textTail ? c.args.size() : words.size();
+        if (n < shape->minWords || (!shape->textTail && n > shape->maxWords)) {
             error = fmt::format("{}:{}: {} takes {} argument(s), got {}", fileName, line, c.name,
-                                shape->second.minWords == shape->second.maxWords
-                                    ? std::to_string(shape->second.minWords)
-                                    : fmt::format("{} to {}", shape->second.minWords, shape->second.maxWords),
+                                shape->minWords == shape->maxWords
+                                    ? std::to_string(shape->minWords)
+                                    : fmt::format("{} to {}", shape->minWords, shape->maxWords),
                                 n);
             return false;
         }
         std::string why;
-        if (!CheckArgs(c, why)) {
+        if (shape->check && !shape->check(c, why)) {
             error = fmt::format("{}:{}: {}", fileName, line, why);
             return false;
         }
@@ -192,15 +237,19 @@ bool ScriptRunner::Load(const std::string& file, std::string& error) {
     return Parse(*text, file, error);
 }
 
+bool ScriptRunner::Halted() const {
+    return Engine::Get().quitRequested() || Interrupted();
+}
+
 void ScriptRunner::Frames(long n) {
-    for (long i = 0; i < n && !Engine::Get().quitRequested(); ++i)
+    for (long i = 0; i < n && !Halted(); ++i)
         hooks_.stepFrame();
 }
 
-void ScriptRunner::AdvanceSeconds(float seconds) {
+void ScriptRunner::AdvanceSeconds(double seconds) {
     Engine& e = Engine::Get();
     double end = e.time() + seconds - 1e-6;
-    while (e.time() < end && !e.quitRequested())
+    while (e.time() < end && !Halted())
         hooks_.stepFrame();
 }
 
@@ -208,6 +257,20 @@ bool ScriptRunner::FindLog(const std::string& text, size_t& at) const {
     const auto& lines = Log::Captured();
     for (size_t i = logMark_; i < lines.size(); ++i)
         if (lines[i].text.find(text) != std::string::npos) {
+            at = i;
+            return true;
+        }
+    return false;
+}
+
+// A sound is named by its clip or by the object that played it (the sound manager's children
+// carry the game's sound names).
+bool ScriptRunner::FindSound(const std::string& name, size_t& at) const {
+    AudioSystem* audio = AudioSystem::current();
+    if (!audio) return false;
+    const auto& events = audio->events();
+    for (size_t i = soundMark_; i < events.size(); ++i)
+        if (events[i].kind == AudioEventKind::Play && (events[i].clip == name || events[i].source == name)) {
             at = i;
             return true;
         }
@@ -281,143 +344,217 @@ bool ScriptRunner::WriteDump(const std::string& file, std::string& why) const {
     return true;
 }
 
-bool ScriptRunner::Execute(const ScriptCommand& c, std::string& why) {
-    Engine& engine = Engine::Get();
+bool ScriptRunner::Wait(const ScriptCommand& c, std::string&) {
+    AdvanceSeconds(FloatArg(c.args[0]));
+    return true;
+}
+
+bool ScriptRunner::FramesCommand(const ScriptCommand& c, std::string&) {
+    long n = 0;
+    ParseLong(c.args[0], n);
+    Frames(n);
+    return true;
+}
+
+// tap: press and release; press: down only.
+bool ScriptRunner::Tap(const ScriptCommand& c, std::string& why) {
     const auto& a = c.args;
-    if (c.name == "wait") {
-        float s = 0;
-        ParseFloat(a[0], s);
-        AdvanceSeconds(s);
-    } else if (c.name == "frames") {
-        long n = 0;
-        ParseLong(a[0], n);
-        Frames(n);
-    } else if (c.name == "tap" || c.name == "press") {
-        glm::vec2 p;
-        if (!PointAt(a[0], a.size() > 1 ? &a[1] : nullptr, p, why)) return false;
-        Input::SetPointerPosition(p);
-        Input::SetPointerPressed(true);
-        Frames(1);
-        if (c.name == "tap") {
-            Input::SetPointerPressed(false);
-            Frames(1);
-        }
-    } else if (c.name == "move") {
-        float x, y;
-        ParseFloat(a[0], x);
-        ParseFloat(a[1], y);
-        Input::SetPointerPosition({x, y});
-        Frames(1);
-    } else if (c.name == "release") {
+    glm::vec2 p;
+    if (!PointAt(a[0], a.size() > 1 ? &a[1] : nullptr, p, why)) return false;
+    Input::SetPointerPosition(p);
+    Input::SetPointerPressed(true);
+    Frames(1);
+    if (c.name == "tap") {
         Input::SetPointerPressed(false);
         Frames(1);
-    } else if (c.name == "drag") {
-        glm::vec2 from, to;
-        size_t used = 0, used2 = 0;
-        if (!Target(c, 0, from, used, why) || !Target(c, used, to, used2, why)) return false;
-        if (used + used2 + 1 != a.size()) {
-            why = "drag expects FROM TO SECONDS";
-            return false;
-        }
-        float seconds = 0;
-        ParseFloat(a.back(), seconds);
-        Input::SetPointerPosition(from);
-        Input::SetPointerPressed(true);
-        Frames(1);
-        int steps = std::max(1, static_cast<int>(std::lround(seconds / hooks_.frameTime)));
-        for (int i = 1; i <= steps && !engine.quitRequested(); ++i) {
-            Input::SetPointerPosition(from +
-                                      (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
-            Frames(1);
-        }
-        Input::SetPointerPressed(false);
-        Frames(1);
-    } else if (c.name == "key") {
-        Key k = Key::Back;
-        Input::KeyFromName(a[0], k);
-        Input::SetKeyPressed(k, true);
-        Frames(1);
-        Input::SetKeyPressed(k, false);
-        Frames(1);
-    } else if (c.name == "background" || c.name == "foreground") {
-        Device::Pause(c.name == "background");
-    } else if (c.name == "wait-log") {
-        float limit = 30.0f;
-        if (a.size() > 1) ParseFloat(a[1], limit);
-        double end = engine.time() + limit;
-        size_t at = 0;
-        while (!FindLog(a[0], at)) {
-            if (engine.time() >= end || engine.quitRequested()) {
-                why = fmt::format("expected a log line containing \"{}\" within {} s", a[0], limit);
-                return false;
-            }
-            hooks_.stepFrame();
-        }
-        logMark_ = at + 1;
-    } else if (c.name == "expect-log") {
-        size_t at = 0;
-        if (!FindLog(a[0], at)) {
-            why = fmt::format("expected a log line containing \"{}\"", a[0]);
-            return false;
-        }
-        logMark_ = at + 1;
-    } else if (c.name == "expect-no-log") {
-        size_t at = 0;
-        if (FindLog(a[0], at)) {
-            why = fmt::format("expected no log line containing \"{}\", got \"{}\"", a[0],
-                              Log::Captured()[at].text);
-            return false;
-        }
-    } else if (c.name == "expect-stage") {
-        if (Stages::CurrentName() != a[0]) {
-            why = fmt::format("expected stage \"{}\", the stage is \"{}\"", a[0], Stages::CurrentName());
-            return false;
-        }
-    } else if (c.name == "expect-active" || c.name == "expect-inactive") {
-        SceneObject* o = SceneObject::FindPath(a[0], true);
-        bool wantActive = c.name == "expect-active";
-        if (!o && wantActive) {
-            why = fmt::format("expected \"{}\" to be active, there is no such object", a[0]);
-            return false;
-        }
-        if (o && o->activeInHierarchy() != wantActive) {
-            why = fmt::format("expected \"{}\" to be {}", a[0], wantActive ? "active" : "inactive");
-            return false;
-        }
-    } else if (c.name == "expect-text") {
-        SceneObject* o = SceneObject::FindPath(a[0], true);
-        std::optional<std::string> shown = o && hooks_.readText ? hooks_.readText(*o) : std::nullopt;
-        if (!shown) {
-            why = fmt::format("expected a Text on \"{}\"", a[0]);
-            return false;
-        }
-        if (*shown != a[1]) {
-            why = fmt::format("expected \"{}\" to show \"{}\", it shows \"{}\"", a[0], a[1], *shown);
-            return false;
-        }
-    } else if (c.name == "expect-quit") {
-        float limit = 10.0f;
-        if (!a.empty()) ParseFloat(a[0], limit);
-        double end = engine.time() + limit;
-        while (!engine.quitRequested()) {
-            if (engine.time() >= end) {
-                why = fmt::format("expected the game to quit within {} s", limit);
-                return false;
-            }
-            hooks_.stepFrame();
-        }
-    } else if (c.name == "screenshot") {
-        if (!hooks_.screenshot || !hooks_.screenshot(a[0], why)) {
-            if (why.empty()) why = "screenshots need a renderer";
-            return false;
-        }
-    } else if (c.name == "dump") {
-        return WriteDump(a[0], why);
-    } else if (c.name == "quit") {
-        quitByScript_ = true;
-        engine.Quit();
     }
     return true;
+}
+
+bool ScriptRunner::Move(const ScriptCommand& c, std::string&) {
+    Input::SetPointerPosition({FloatArg(c.args[0]), FloatArg(c.args[1])});
+    Frames(1);
+    return true;
+}
+
+bool ScriptRunner::Release(const ScriptCommand&, std::string&) {
+    Input::SetPointerPressed(false);
+    Frames(1);
+    return true;
+}
+
+bool ScriptRunner::Drag(const ScriptCommand& c, std::string& why) {
+    const auto& a = c.args;
+    glm::vec2 from, to;
+    size_t used = 0, used2 = 0;
+    if (!Target(c, 0, from, used, why) || !Target(c, used, to, used2, why)) return false;
+    if (used + used2 + 1 != a.size()) {
+        why = "drag expects FROM TO SECONDS";
+        return false;
+    }
+    Input::SetPointerPosition(from);
+    Input::SetPointerPressed(true);
+    Frames(1);
+    // Counted in 64 bits: a drag over a very long time is long, not wrapped round to one step.
+    const double frames = std::round(static_cast<double>(FloatArg(a.back())) / hooks_.frameTime);
+    const int64_t steps = static_cast<int64_t>(std::clamp(frames, 1.0, 1e15));
+    for (int64_t i = 1; i <= steps && !Halted(); ++i) {
+        Input::SetPointerPosition(
+            from + (to - from) * static_cast<float>(static_cast<double>(i) / static_cast<double>(steps)));
+        Frames(1);
+    }
+    Input::SetPointerPressed(false);
+    Frames(1);
+    return true;
+}
+
+bool ScriptRunner::KeyCommand(const ScriptCommand& c, std::string&) {
+    Key k = Key::Back;
+    Input::KeyFromName(c.args[0], k);
+    Input::SetKeyPressed(k, true);
+    Frames(1);
+    Input::SetKeyPressed(k, false);
+    Frames(1);
+    return true;
+}
+
+bool ScriptRunner::Background(const ScriptCommand& c, std::string&) {
+    Device::Pause(c.name == "background");
+    return true;
+}
+
+bool ScriptRunner::WaitLog(const ScriptCommand& c, std::string& why) {
+    const auto& a = c.args;
+    Engine& engine = Engine::Get();
+    float limit = a.size() > 1 ? FloatArg(a[1]) : 30.0f;
+    double end = engine.time() + limit;
+    size_t at = 0;
+    while (!FindLog(a[0], at)) {
+        if (engine.time() >= end || Halted()) {
+            why = fmt::format("expected a log line containing \"{}\" within {} s", a[0], limit);
+            return false;
+        }
+        hooks_.stepFrame();
+    }
+    logMark_ = at + 1;
+    return true;
+}
+
+bool ScriptRunner::ExpectLog(const ScriptCommand& c, std::string& why) {
+    size_t at = 0;
+    if (!FindLog(c.args[0], at)) {
+        why = fmt::format("expected a log line containing \"{}\"", c.args[0]);
+        return false;
+    }
+    logMark_ = at + 1;
+    return true;
+}
+
+bool ScriptRunner::ExpectNoLog(const ScriptCommand& c, std::string& why) {
+    size_t at = 0;
+    if (FindLog(c.args[0], at)) {
+        why = fmt::format("expected no log line containing \"{}\", got \"{}\"", c.args[0],
+                          Log::Captured()[at].text);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::ExpectStage(const ScriptCommand& c, std::string& why) {
+    if (Stages::CurrentName() == c.args[0]) return true;
+    why = fmt::format("expected stage \"{}\", the stage is \"{}\"", c.args[0], Stages::CurrentName());
+    return false;
+}
+
+bool ScriptRunner::ExpectActive(const ScriptCommand& c, std::string& why) {
+    SceneObject* o = SceneObject::FindPath(c.args[0], true);
+    bool wantActive = c.name == "expect-active";
+    if (!o && wantActive) {
+        why = fmt::format("expected \"{}\" to be active, there is no such object", c.args[0]);
+        return false;
+    }
+    if (o && o->activeInHierarchy() != wantActive) {
+        why = fmt::format("expected \"{}\" to be {}", c.args[0], wantActive ? "active" : "inactive");
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::ExpectText(const ScriptCommand& c, std::string& why) {
+    SceneObject* o = SceneObject::FindPath(c.args[0], true);
+    std::optional<std::string> shown = o && hooks_.readText ? hooks_.readText(*o) : std::nullopt;
+    if (!shown) {
+        why = fmt::format("expected a Text on \"{}\"", c.args[0]);
+        return false;
+    }
+    if (*shown != c.args[1]) {
+        why = fmt::format("expected \"{}\" to show \"{}\", it shows \"{}\"", c.args[0], c.args[1], *shown);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::ExpectQuit(const ScriptCommand& c, std::string& why) {
+    Engine& engine = Engine::Get();
+    float limit = c.args.empty() ? 10.0f : FloatArg(c.args[0]);
+    double end = engine.time() + limit;
+    while (!engine.quitRequested()) {
+        if (engine.time() >= end || Interrupted()) {
+            why = fmt::format("expected the game to quit within {} s", limit);
+            return false;
+        }
+        hooks_.stepFrame();
+    }
+    return true;
+}
+
+// expect-sound moves the mark past the play it found; expect-no-sound leaves it.
+bool ScriptRunner::ExpectSound(const ScriptCommand& c, std::string& why) {
+    AudioSystem* audio = AudioSystem::current();
+    if (!audio || !audio->recording()) {
+        why = "sounds are recorded only when the game runs without a sound device (headless)";
+        return false;
+    }
+    const bool wanted = c.name == "expect-sound";
+    size_t at = 0;
+    const bool played = FindSound(c.args[0], at);
+    if (played == wanted) {
+        if (played) soundMark_ = at + 1;
+        return true;
+    }
+    why = wanted ? fmt::format("expected the sound \"{}\" to have played since the last check", c.args[0])
+                 : fmt::format("expected no sound \"{}\" since the last check, it played at {:.3f} s",
+                               c.args[0], audio->events()[at].time);
+    return false;
+}
+
+bool ScriptRunner::Screenshot(const ScriptCommand& c, std::string& why) {
+    if (hooks_.screenshot && hooks_.screenshot(c.args[0], why)) return true;
+    if (why.empty()) why = "screenshots need a renderer";
+    return false;
+}
+
+bool ScriptRunner::Dump(const ScriptCommand& c, std::string& why) {
+    return WriteDump(c.args[0], why);
+}
+
+bool ScriptRunner::MonkeyCommand(const ScriptCommand& c, std::string& why) {
+    long seed = hooks_.seed;
+    if (c.args.size() > 1) ParseLong(c.args[1], seed);
+    Monkey::Hooks hooks{hooks_.stepFrame, [this] { return Interrupted(); }, hooks_.frameTime};
+    Monkey monkey(std::move(hooks), static_cast<uint32_t>(seed));
+    return monkey.Play(FloatArg(c.args[0]), why);
+}
+
+bool ScriptRunner::Quit(const ScriptCommand&, std::string&) {
+    quitByScript_ = true;
+    Engine::Get().Quit();
+    return true;
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& c, std::string& why) {
+    const Command* command = Find(c.name);
+    return command && (this->*command->run)(c, why);
 }
 
 std::string ScriptRunner::Failure(const ScriptCommand& c, const std::string& why) const {
@@ -432,6 +569,7 @@ std::string ScriptRunner::Failure(const ScriptCommand& c, const std::string& why
 
 bool ScriptRunner::Run(std::string& error) {
     logMark_ = 0;
+    soundMark_ = 0;
     for (const ScriptCommand& c : commands_) {
         if (Engine::Get().quitRequested() && c.name != "expect-quit") {
             // The game quit by itself: what follows cannot run.
@@ -439,7 +577,12 @@ bool ScriptRunner::Run(std::string& error) {
             return false;
         }
         std::string why;
-        if (!Execute(c, why)) {
+        bool held = Execute(c, why);
+        if (Interrupted()) {
+            error = fmt::format("{}:{}: interrupted during {}", fileName_, c.line, c.name);
+            return false;
+        }
+        if (!held) {
             error = Failure(c, why);
             return false;
         }

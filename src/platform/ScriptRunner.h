@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <optional>
@@ -20,6 +21,8 @@ struct ScriptCommand {
 
 // Drives a real run of the game like a tester's automation tool: one command per line, '#'
 // starts a comment. Every line is checked before anything runs, so a bad line fails at once.
+// The commands and what they take are one table in ScriptRunner.cpp; docs/scripts.md describes
+// them for authors.
 class ScriptRunner {
 public:
     struct Hooks {
@@ -27,7 +30,9 @@ public:
         std::function<std::optional<glm::vec2>(SceneObject&)> locate;     // screen centre of an object
         std::function<std::optional<std::string>(SceneObject&)> readText; // what its Text shows
         std::function<bool(const std::string& file, std::string& error)> screenshot;
+        std::function<bool()> interrupted; // true once the run must stop (a signal)
         float frameTime = 1.0f / 60.0f;
+        uint32_t seed = 1; // the monkey's, when a script names none
     };
 
     explicit ScriptRunner(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -35,8 +40,8 @@ public:
     // Parses a whole script; false with `error` naming the line on the first bad one.
     bool Parse(const std::string& text, const std::string& fileName, std::string& error);
     bool Load(const std::string& file, std::string& error);
-    // Runs every command. False when an expectation failed: `error` names the line, what was
-    // expected, and the last lines of the log.
+    // Runs every command. False when an expectation failed or the run was interrupted: `error`
+    // names the line, what was expected, and the last lines of the log.
     bool Run(std::string& error);
     // True once a `quit` command ran (or the game quit during the script).
     bool quitByScript() const { return quitByScript_; }
@@ -44,19 +49,47 @@ public:
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
 private:
+    struct Command; // one entry of the command table
+    static const Command* Find(const std::string& name);
     bool Execute(const ScriptCommand& c, std::string& why);
     bool PointAt(const std::string& a, const std::string* b, glm::vec2& out, std::string& why);
     bool Target(const ScriptCommand& c, size_t first, glm::vec2& out, size_t& used, std::string& why);
+    bool Interrupted() const { return hooks_.interrupted && hooks_.interrupted(); }
+    bool Halted() const; // the game quit or the run was interrupted
     void Frames(long n);
-    void AdvanceSeconds(float seconds);
+    void AdvanceSeconds(double seconds);
     bool FindLog(const std::string& text, size_t& at) const;
+    bool FindSound(const std::string& name, size_t& at) const;
     bool WriteDump(const std::string& file, std::string& why) const;
     std::string Failure(const ScriptCommand& c, const std::string& why) const;
+
+    // The commands, one each.
+    bool Wait(const ScriptCommand& c, std::string& why);
+    bool FramesCommand(const ScriptCommand& c, std::string& why);
+    bool Tap(const ScriptCommand& c, std::string& why);
+    bool Move(const ScriptCommand& c, std::string& why);
+    bool Release(const ScriptCommand& c, std::string& why);
+    bool Drag(const ScriptCommand& c, std::string& why);
+    bool KeyCommand(const ScriptCommand& c, std::string& why);
+    bool Background(const ScriptCommand& c, std::string& why);
+    bool WaitLog(const ScriptCommand& c, std::string& why);
+    bool ExpectLog(const ScriptCommand& c, std::string& why);
+    bool ExpectNoLog(const ScriptCommand& c, std::string& why);
+    bool ExpectStage(const ScriptCommand& c, std::string& why);
+    bool ExpectActive(const ScriptCommand& c, std::string& why);
+    bool ExpectText(const ScriptCommand& c, std::string& why);
+    bool ExpectQuit(const ScriptCommand& c, std::string& why);
+    bool ExpectSound(const ScriptCommand& c, std::string& why);
+    bool Screenshot(const ScriptCommand& c, std::string& why);
+    bool Dump(const ScriptCommand& c, std::string& why);
+    bool MonkeyCommand(const ScriptCommand& c, std::string& why);
+    bool Quit(const ScriptCommand& c, std::string& why);
 
     Hooks hooks_;
     std::string fileName_ = "script";
     std::vector<ScriptCommand> commands_;
-    size_t logMark_ = 0; // log lines before this one have been matched already
+    size_t logMark_ = 0;   // log lines before this one have been matched already
+    size_t soundMark_ = 0; // likewise for the sounds that played
     bool quitByScript_ = false;
 };
 

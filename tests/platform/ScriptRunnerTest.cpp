@@ -6,6 +6,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Stages.h"
+#include "platform/audio/AudioSystem.h"
 
 #include <gmock/gmock.h>
 
@@ -121,6 +122,176 @@ TEST_F(ScriptRunnerTest, TapPressesAndReleasesOverTwoFrames) {
     ASSERT_TRUE(missing.Parse("tap Nowhere/Else", "p.txt", error));
     EXPECT_FALSE(missing.Run(error));
     EXPECT_THAT(error, HasSubstr("no object at \"Nowhere/Else\""));
+}
+
+TEST_F(ScriptRunnerTest, InterruptStopsEveryWaitingCommand) {
+    // The run is interrupted (a signal) after a few frames, whatever the command waits for.
+    const char* scripts[] = {"wait 1e30",        "frames 2000000000",   "wait-log never 1e30",
+                             "expect-quit 1e30", "drag 0 0 10 10 1e30", "monkey 1e30 3"};
+    for (const char* text : scripts) {
+        SCOPED_TRACE(text);
+        Engine::Get().Reset();
+        uint64_t stopAt = 30;
+        ScriptRunner::Hooks hooks;
+        hooks.stepFrame = [this] { Step(); };
+        hooks.interrupted = [&] { return Engine::Get().frameCount() >= stopAt; };
+        ScriptRunner runner(hooks);
+        std::string error;
+        ASSERT_TRUE(runner.Parse(std::string(text) + "\nframes 1\n", "p.txt", error)) << error;
+        EXPECT_FALSE(runner.Run(error));
+        EXPECT_THAT(error, HasSubstr("p.txt:1: interrupted during"));
+        EXPECT_LE(Engine::Get().frameCount(), stopAt + 3);
+    }
+}
+
+TEST_F(ScriptRunnerTest, VeryLongDragMovesSlowlyInsteadOfJumping) {
+    ScriptRunner::Hooks hooks;
+    hooks.stepFrame = [this] {
+        Step();
+        if (Engine::Get().frameCount() == 50) Engine::Get().Quit();
+    };
+    ScriptRunner runner(hooks);
+    std::string error;
+    ASSERT_TRUE(runner.Parse("drag 0 0 1000 1000 1e9\n", "p.txt", error)) << error;
+    runner.Run(error);
+    glm::vec2 at = Input::pointerPosition();
+    EXPECT_GE(at.x, 0.0f);
+    EXPECT_LT(at.x, 1.0f) << "49 steps of 60 billion have moved it a tiny bit";
+}
+
+TEST_F(ScriptRunnerTest, ExpectSoundReadsTheRecordOfPlaysSinceTheLastCheck) {
+    AudioSystem* audio = AudioSystem::Install(true);
+    auto play = [&](const char* source) { audio->Start(audio->Clip("Tone1s"), source, 1.0f, false, false); };
+    struct Case {
+        const char* script;
+        bool holds;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"expect-sound Tone1s", true, ""}, // by its clip, or by the object that played it
+        {"expect-sound ButtonClick", true, ""},
+        {"expect-sound ButtonClick\nexpect-no-sound ButtonClick", true, ""},
+        {"expect-sound ButtonClick\nexpect-sound ButtonClick", false,
+         "p.txt:2: expect-sound failed: expected the sound \"ButtonClick\" to have played since the last "
+         "check"},
+        {"expect-no-sound ButtonClick", false, "expected no sound \"ButtonClick\" since the last check"},
+        {"expect-sound BabyLaugh", false, "expected the sound \"BabyLaugh\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        audio->recording()->Clear();
+        play("ButtonClick");
+        ScriptRunner runner = Runner();
+        std::string error;
+        ASSERT_TRUE(runner.Parse(c.script, "p.txt", error)) << error;
+        EXPECT_EQ(runner.Run(error), c.holds) << error;
+        if (!c.holds) {
+            EXPECT_THAT(error, HasSubstr(c.error));
+        }
+    }
+}
+
+// The monkey's pointer, frame by frame, for one seed on a stage where something always moves.
+class MonkeyTest : public ScriptRunnerTest {
+protected:
+    struct Spinner : Component {
+        void OnFrame() override { sceneObject().transform().SetLocalPosition({angle += 0.01f, 0, 0}); }
+        float angle = 0;
+    };
+    struct Frame {
+        bool pressed;
+        bool back;
+        glm::vec2 at;
+        bool operator==(const Frame&) const = default;
+    };
+    std::vector<Frame> Play(const std::string& script, bool expectHeld, std::string* failure = nullptr) {
+        std::vector<Frame> frames;
+        ScriptRunner::Hooks hooks;
+        hooks.stepFrame = [&] {
+            Step();
+            frames.push_back({Input::GetPointer(), Input::GetKeyDown(Key::Back), Input::pointerPosition()});
+        };
+        ScriptRunner runner(hooks);
+        std::string error;
+        EXPECT_TRUE(runner.Parse(script, "monkey.txt", error)) << error;
+        EXPECT_EQ(runner.Run(error), expectHeld) << error;
+        if (failure) *failure = error;
+        return frames;
+    }
+};
+
+TEST_F(MonkeyTest, SameSeedPlaysTheSameOverTheWholeScreen) {
+    SceneObject::Create("Spin")->AddComponent<Spinner>();
+    std::vector<Frame> first = Play("monkey 60 7", true);
+    Engine::Get().Reset();
+    SceneObject::Create("Spin")->AddComponent<Spinner>();
+    std::vector<Frame> again = Play("monkey 60 7", true);
+    Engine::Get().Reset();
+    SceneObject::Create("Spin")->AddComponent<Spinner>();
+    std::vector<Frame> other = Play("monkey 60 8", true);
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+
+    size_t pressed = 0, backs = 0, moves = 0;
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (size_t i = 0; i < first.size(); ++i) {
+        pressed += first[i].pressed;
+        backs += first[i].back;
+        moves += i > 0 && first[i].pressed && first[i - 1].pressed && first[i].at != first[i - 1].at;
+        low = glm::min(low, first[i].at);
+        high = glm::max(high, first[i].at);
+    }
+    EXPECT_NEAR(static_cast<double>(first.size()), 60.0 * 60.0, 120.0);
+    EXPECT_GT(pressed, 0u);
+    EXPECT_LT(pressed, first.size());
+    EXPECT_GT(backs, 0u);
+    EXPECT_GT(moves, 0u) << "no drag";
+    // Taps land all over the screen (1920x1080), not in one corner.
+    EXPECT_LT(low.x, 400.0f);
+    EXPECT_GT(high.x, 1500.0f);
+    EXPECT_LT(low.y, 250.0f);
+    EXPECT_GT(high.y, 800.0f);
+}
+
+TEST_F(MonkeyTest, FailsOnAnErrorLineOrAStuckStage) {
+    struct Complainer : Component {
+        void OnFrame() override {
+            if (++frames == 90) Log::Error("the sky fell");
+        }
+        int frames = 0;
+    };
+    SceneObject::Create("Spin")->AddComponent<Spinner>();
+    SceneObject::Create("Sad")->AddComponent<Complainer>();
+    std::string failure;
+    Play("monkey 10 1\nquit", false, &failure);
+    EXPECT_THAT(
+        failure,
+        HasSubstr("monkey.txt:1: monkey failed: monkey (seed 1) found an error line: \"the sky fell\""));
+    EXPECT_THAT(failure, HasSubstr("its last actions:"));
+    EXPECT_NEAR(Engine::Get().time(), 1.5, 0.7);
+
+    Engine::Get().Reset();
+    SceneObject::Create("Still");
+    std::vector<Frame> frames = Play("monkey 45 2", false, &failure);
+    EXPECT_THAT(failure, HasSubstr("is stuck: nothing moved, changed or sounded for 30 s"));
+    EXPECT_NEAR(Engine::Get().time(), 30.0, 0.1);
+}
+
+TEST_F(MonkeyTest, AGameThatQuitsOpensItsStageAgainAndPlaysOn) {
+    struct Quitter : Component {
+        void OnFrame() override {
+            if (++frames == 60) Engine::Get().Quit();
+            sceneObject().transform().SetLocalPosition({static_cast<float>(frames), 0, 0});
+        }
+        int frames = 0;
+    };
+    ASSERT_TRUE(Stages::Load("CoreRefs"));
+    Step();
+    SceneObject::Create("Q")->AddComponent<Quitter>();
+    Play("monkey 3 4\nexpect-stage CoreRefs", true);
+    EXPECT_FALSE(Engine::Get().quitRequested());
+    EXPECT_TRUE(LogContains("Monkey: the game quit; opening \"CoreRefs\" again"));
+    EXPECT_GE(Engine::Get().time(), 3.0);
 }
 
 } // namespace

@@ -1,67 +1,98 @@
 # Runs one scripted play headless. Lines of the script starting with "# args:" add command-line
-# arguments; "# windowed" leaves out --headless; "# repeat: N" runs it N times with the same preferences; "# expect-pref: KEY VALUE"
-# checks the saved store afterwards; "# then-run: FILE" (relative to the script) runs that script next with
-# the same preferences, as the next start of the game.
+# arguments (a relative --assets folder is taken from the checkout, as when run by hand there);
+# "# windowed" leaves out --headless; "# repeat: N" runs it N times with the same preferences;
+# "# seeds: A B ..." runs it once for each --seed (default 1), each with preferences of its own;
+# "# expect-pref: KEY VALUE" checks the saved store afterwards; "# then-run: FILE" (relative to the
+# script) runs that script next with the same preferences, as the next start of the game.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
+
+# The "# args:" of a script file, with relative --assets folders made absolute.
+function(script_args file out)
+  file(STRINGS ${file} file_lines)
+  set(result)
+  foreach(line IN LISTS file_lines)
+    if(line MATCHES "^# args: (.*)$")
+      separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
+      set(after_assets OFF)
+      foreach(arg IN LISTS more)
+        if(after_assets AND NOT IS_ABSOLUTE "${arg}")
+          set(arg "${SOURCE}/${arg}")
+        endif()
+        set(after_assets OFF)
+        if(arg STREQUAL "--assets")
+          set(after_assets ON)
+        endif()
+        list(APPEND result "${arg}")
+      endforeach()
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+script_args(${SCRIPT} extra)
 file(STRINGS ${SCRIPT} lines)
-set(extra)
 set(repeat 1)
+set(seeds 1)
 set(prefs_checks)
 set(mode --headless)
 set(then_run)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^# args: (.*)$")
-    separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
-    list(APPEND extra ${more})
-  elseif(line MATCHES "^# then-run: (.*)$")
+  if(line MATCHES "^# then-run: (.*)$")
     get_filename_component(script_dir ${SCRIPT} DIRECTORY)
     set(then_run "${script_dir}/${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# windowed$")
     set(mode)
+  elseif(line MATCHES "^# seeds: ([0-9 ]+)$")
+    separate_arguments(seeds UNIX_COMMAND "${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# repeat: ([0-9]+)$")
     set(repeat ${CMAKE_MATCH_1})
   elseif(line MATCHES "^# expect-pref: ([^ ]+) (-?[0-9]+)$")
     list(APPEND prefs_checks "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
   endif()
 endforeach()
-foreach(run RANGE 1 ${repeat})
-  execute_process(
-    COMMAND ${EXE} ${mode} --seed 1 --script ${SCRIPT} --prefs ${WORKDIR}/prefs.json
-            --log ${WORKDIR}/log${run}.txt --assets ${FIXTURES} ${extra}
-    WORKING_DIRECTORY ${WORKDIR}
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "run ${run} of ${SCRIPT} failed (exit ${status}); log: ${WORKDIR}/log${run}.txt")
+if(then_run)
+  script_args(${then_run} then_extra)
+endif()
+
+list(LENGTH seeds seed_count)
+foreach(seed IN LISTS seeds)
+  set(prefs ${WORKDIR}/prefs.json)
+  set(log ${WORKDIR}/log)
+  if(seed_count GREATER 1)
+    set(prefs ${WORKDIR}/prefs-seed${seed}.json)
+    set(log ${WORKDIR}/log-seed${seed}-)
+  endif()
+  foreach(run RANGE 1 ${repeat})
+    execute_process(
+      COMMAND ${EXE} ${mode} --seed ${seed} --script ${SCRIPT} --prefs ${prefs}
+              --log ${log}${run}.txt ${extra}
+      WORKING_DIRECTORY ${WORKDIR}
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "run ${run} (seed ${seed}) of ${SCRIPT} failed (exit ${status}); log: ${log}${run}.txt")
+    endif()
+  endforeach()
+  if(then_run)
+    execute_process(
+      COMMAND ${EXE} ${mode} --seed ${seed} --script ${then_run} --prefs ${prefs}
+              --log ${log}then.txt ${then_extra}
+      WORKING_DIRECTORY ${WORKDIR}
+      RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${then_run} after ${SCRIPT} failed (exit ${status}); log: ${log}then.txt")
+    endif()
+  endif()
+  if(prefs_checks)
+    file(READ ${prefs} stored)
+    foreach(check IN LISTS prefs_checks)
+      string(REPLACE "=" ";" pair "${check}")
+      list(GET pair 0 key)
+      list(GET pair 1 value)
+      string(JSON got ERROR_VARIABLE err GET "${stored}" "${key}")
+      if(err OR NOT got EQUAL value)
+        message(FATAL_ERROR "${SCRIPT}: expected ${key} = ${value} in the saved preferences, got '${got}' ${err}")
+      endif()
+    endforeach()
   endif()
 endforeach()
-if(then_run)
-  file(STRINGS ${then_run} then_lines)
-  set(then_extra)
-  foreach(line IN LISTS then_lines)
-    if(line MATCHES "^# args: (.*)$")
-      separate_arguments(more UNIX_COMMAND "${CMAKE_MATCH_1}")
-      list(APPEND then_extra ${more})
-    endif()
-  endforeach()
-  execute_process(
-    COMMAND ${EXE} ${mode} --seed 1 --script ${then_run} --prefs ${WORKDIR}/prefs.json
-            --log ${WORKDIR}/log-then.txt --assets ${FIXTURES} ${then_extra}
-    WORKING_DIRECTORY ${WORKDIR}
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${then_run} after ${SCRIPT} failed (exit ${status}); log: ${WORKDIR}/log-then.txt")
-  endif()
-endif()
-if(prefs_checks)
-  file(READ ${WORKDIR}/prefs.json stored)
-  foreach(check IN LISTS prefs_checks)
-    string(REPLACE "=" ";" pair "${check}")
-    list(GET pair 0 key)
-    list(GET pair 1 value)
-    string(JSON got ERROR_VARIABLE err GET "${stored}" "${key}")
-    if(err OR NOT got EQUAL value)
-      message(FATAL_ERROR "${SCRIPT}: expected ${key} = ${value} in the saved preferences, got '${got}' ${err}")
-    endif()
-  endforeach()
-endif()

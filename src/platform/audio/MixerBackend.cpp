@@ -4,14 +4,32 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 namespace platform {
 
 namespace {
 constexpr int kInitialChannels = 16;
+
+// Without a sound card the ALSA library writes a dozen lines of its own to standard error before
+// SDL reports the failure, which the game then logs once. SDL loads the same shared library, so
+// the error handler set here is the one it uses. The library stays loaded for the handler.
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+void SilenceAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(SilentAlsaError);
 }
+} // namespace
 
 std::unique_ptr<MixerBackend> MixerBackend::Open(std::string& error) {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
