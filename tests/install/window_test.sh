@@ -57,7 +57,7 @@ press_f11() { # with the pointer over the window, so that it has the keyboard
 }
 start() { # extra options...
     rm -f "$work/shot.png" "$work/log.txt"
-    (cd "$work" && exec "$exe" --size 1280x720 --seed 1 --prefs "$work/prefs.json" --log "$work/log.txt" \
+    (cd "$work" && exec "$exe" --size 640x360 --seed 1 --prefs "$work/prefs.json" --log "$work/log.txt" \
         --screenshot shot.png "$@" 2>"$work/stderr.txt") &
     game=$!
     window=""
@@ -76,7 +76,10 @@ start() { # extra options...
 stop() { # the screenshot is taken on the way out
     sleep 1 # the game hears of its new size in its next frame
     kill -TERM "$game"
-    wait "$game" || fail "the game exited with $? on SIGTERM"
+    local status=0
+    wait "$game" || status=$?
+    # Stopped by a signal, the game saves, writes its screenshot and exits with 128 + the signal.
+    [ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
     game=""
     [ -f "$work/shot.png" ] || fail "no screenshot on the way out"
 }
