@@ -34,7 +34,6 @@ namespace {
 constexpr const char* kIconFile = "sprites/icon.svg";
 constexpr int kIconPixels = 128;
 
-
 // The signal that asked the run to stop (SIGINT, SIGTERM), 0 while none has.
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int signal) {

@@ -23,7 +23,7 @@ public:
     int Run();
 
 private:
-    int Boot();        // 0, or the exit status of a run that cannot start
+    int Boot(); // 0, or the exit status of a run that cannot start
     bool FindAssets();
     bool OpenScreen(); // false when there is nowhere to show the game
     void DressWindow();

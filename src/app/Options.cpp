@@ -49,7 +49,7 @@ const char* UsageText() {
            "Exit status: 0 when the game quits normally, 1 when a script expectation failed, the first\n"
            "stage could not be loaded, no asset folder was found or the screenshot could not be written,\n"
            "2 on a bad command line, "
-"128 + the signal's number when stopped by SIGINT or SIGTERM.\n";
+           "128 + the signal's number when stopped by SIGINT or SIGTERM.\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
