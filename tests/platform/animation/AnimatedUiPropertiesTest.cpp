@@ -1,6 +1,4 @@
 // Clip tracks on interface elements: image alpha and fill, canvas-group alpha.
-#if __has_include("platform/ui/Image.h") && __has_include("platform/ui/CanvasGroup.h")
-
 #include "Harness.h"
 
 #include "platform/SceneObject.h"
@@ -44,5 +42,3 @@ TEST_F(AnimatedUiPropertiesTest, FadesAndFillsInterfaceElements) {
 }
 
 } // namespace
-
-#endif
