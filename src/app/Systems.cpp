@@ -15,7 +15,7 @@ using namespace platform;
 void InstallGameSystems(RenderDevice* device, bool headless) {
     Engine& engine = Engine::Get();
     AudioSystem::Install(headless);
-    // Collider presses come before the interface's pointer events in the same phase.
+    // The event system routes the pointer to the interface and to world colliders alike.
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<EventSystem>());
     engine.AddSystem(std::make_unique<AnimationSystem>());

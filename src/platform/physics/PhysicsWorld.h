@@ -35,21 +35,15 @@ namespace platform {
 // still receives a live collider. Hooks may destroy, disable or move anything: pairs are held
 // through Refs and re-checked before every call.
 //
-// Presses (PointerEvents, phase 3): on the pointer going down outside the interface, the
-// front-most collider under it gets OnPress on every component of its object; on the pointer going
-// up, that same collider (if it still exists) gets OnRelease. Systems' PointerEvents run in the
-// order systems were added, so add PhysicsWorld before the EventSystem.
+// Presses on colliders are routed by the EventSystem, which gives the interface the first say
+// (see EventSystem.h); the world answers its point queries.
 class PhysicsWorld : public EngineSystem {
 public:
     // Takes in the colliders already live in the loaded stages.
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The world in use, or null when none was added.
-    static PhysicsWorld* current();
-
     void PhysicsStep() override;
-    void PointerEvents() override;
 
     // Brings every body up to date with its transform and fields. Queries call it first, so they
     // see moves made since the last fixed step. Cost: one version check per collider when idle.
@@ -127,7 +121,6 @@ private:
     std::vector<Touch> touching_, next_;
     std::vector<Event> events_;
     std::vector<Collider*> pointQuery_;
-    Ref<Collider> pressed_;
 };
 
 } // namespace platform

@@ -1,79 +1,20 @@
-// PhysicsWorld: point queries and presses on world colliders.
+// PhysicsWorld: point queries.
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/Input.h"
 #include "platform/Stage.h"
 #include "platform/physics/PhysicsWorldPiece.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
-
-#if __has_include("platform/ui/Camera.h")
-#include "platform/ui/Camera.h"
-#define FAIRYTALE_PHYSICS_CAMERA 1
-#endif
-#if __has_include("platform/ui/Screen.h")
-#include "platform/ui/Screen.h"
-#define FAIRYTALE_PHYSICS_SCREEN 1
-#endif
-#if __has_include("platform/ui/EventSystem.h")
-#include "platform/ui/EventSystem.h"
-#define FAIRYTALE_PHYSICS_EVENTS 1
-#endif
 
 namespace platform {
 
 namespace {
 
-// Stand-ins while the interface layer is not part of the build.
-struct NoInterface {};
-#ifdef FAIRYTALE_PHYSICS_CAMERA
-using CameraType = Camera;
-#else
-using CameraType = NoInterface;
-#endif
-#ifdef FAIRYTALE_PHYSICS_SCREEN
-using ScreenType = Screen;
-#else
-using ScreenType = NoInterface;
-#endif
-#ifdef FAIRYTALE_PHYSICS_EVENTS
-using EventSystemType = EventSystem;
-#else
-using EventSystemType = NoInterface;
-#endif
-
 // The default camera: orthographic size 5 at the origin, so the screen is 10 world units high.
 constexpr float kDefaultViewHeight = 10.0f;
 constexpr float kCameraDistance = 10.0f;
-
-template <class S> glm::vec2 ScreenSize() {
-    if constexpr (requires {
-                      S::width();
-                      S::height();
-                  })
-        return {static_cast<float>(S::width()), static_cast<float>(S::height())};
-    else
-        return {1920.0f, 1080.0f};
-}
-
-template <class C> bool CameraToWorld(glm::vec2 screen, glm::vec2& world) {
-    if constexpr (requires { C::main()->ScreenToWorldPoint(glm::vec3(0.0f)); }) {
-        if (auto* camera = C::main()) {
-            glm::vec3 w = camera->ScreenToWorldPoint(glm::vec3(screen, kCameraDistance));
-            world = {w.x, w.y};
-            return true;
-        }
-    }
-    return false;
-}
-
-template <class E> bool OverInterface() {
-    if constexpr (requires { E::current()->IsPointerOverInterface(); }) {
-        auto* events = E::current();
-        return events && events->IsPointerOverInterface();
-    } else
-        return false;
-}
 
 // The object's place in hierarchy order: stage, then sibling indices from the root down.
 int HierarchyPath(const SceneObject& object, int* path, int capacity) {
@@ -104,20 +45,6 @@ bool FrontFirst(const Collider* a, const Collider* b) {
     return DrawnAfter(a->sceneObject(), b->sceneObject());
 }
 
-void DeliverPointer(const Ref<Collider>& target, bool press) {
-    for (size_t i = 0;; ++i) {
-        Collider* c = target.Get();
-        if (!c) return;
-        SceneObject& object = c->sceneObject();
-        if (!object.activeInHierarchy() || i >= object.components().size()) return;
-        Component* component = object.components()[i].get();
-        if (press)
-            component->OnPress();
-        else
-            component->OnRelease();
-    }
-}
-
 } // namespace
 
 // Collects the colliders with a piece containing the point, each once.
@@ -141,9 +68,11 @@ private:
 };
 
 glm::vec2 PhysicsWorld::ScreenToWorld(glm::vec2 screen) {
-    glm::vec2 world;
-    if (CameraToWorld<CameraType>(screen, world)) return world;
-    glm::vec2 size = ScreenSize<ScreenType>();
+    if (Camera* camera = Camera::main()) {
+        glm::vec3 w = camera->ScreenToWorldPoint(glm::vec3(screen, kCameraDistance));
+        return {w.x, w.y};
+    }
+    glm::vec2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     float unitsPerPixel = kDefaultViewHeight / std::max(1.0f, size.y);
     return (screen - size * 0.5f) * unitsPerPixel;
 }
@@ -172,19 +101,6 @@ bool PhysicsWorld::Contains(const Collider& collider, glm::vec2 world) {
         if (piece.shape().TestPoint(piece.xf, b2Vec2(world.x, world.y))) return true;
     }
     return false;
-}
-
-void PhysicsWorld::PointerEvents() {
-    if (Input::GetPointerUp()) {
-        Ref<Collider> released = pressed_;
-        pressed_.Reset();
-        DeliverPointer(released, false);
-    }
-    if (!Input::GetPointerDown() || OverInterface<EventSystemType>()) return;
-    Collider* front = OverlapPoint(ScreenToWorld(Input::pointerPosition()));
-    if (!front) return;
-    pressed_ = front;
-    DeliverPointer(pressed_, true);
 }
 
 } // namespace platform

@@ -78,28 +78,22 @@ inline bool RayOnPlane(const glm::mat4& m, const glm::vec3& a, const glm::vec3& 
 
 } // namespace
 
-EventSystem::EventSystem() {
-    current_ = this;
-}
-
-EventSystem::~EventSystem() {
-    if (current_ == this) current_ = nullptr;
-}
-
 bool EventSystem::IsPointerOverInterface() {
-    return current_ && current_->HoverThisFrame() != nullptr;
+    EventSystem* es = Engine::Get().GetSystem<EventSystem>();
+    return es && es->HoverThisFrame() != nullptr;
 }
 
 SceneObject* EventSystem::currentSelected() {
-    return current_ ? current_->selected_.Get() : nullptr;
+    EventSystem* es = Engine::Get().GetSystem<EventSystem>();
+    return es ? es->selected_.Get() : nullptr;
 }
 
 void EventSystem::SetSelected(SceneObject* object) {
-    if (current_) current_->selected_ = object;
+    if (EventSystem* es = Engine::Get().GetSystem<EventSystem>()) es->selected_ = object;
 }
 
 void EventSystem::CancelDrag(SceneObject* object) {
-    EventSystem* es = current_;
+    EventSystem* es = Engine::Get().GetSystem<EventSystem>();
     if (!es || !es->data_.pointerDrag || (object && es->data_.pointerDrag != object)) return;
     Ref<SceneObject> target = es->data_.pointerDrag;
     const bool began = es->data_.dragging;
@@ -285,6 +279,8 @@ void EventSystem::PointerEvents() {
     hasLastPosition_ = true;
     // Handlers may destroy or move things: each step re-reads what it needs through Refs.
     Ref<SceneObject> hit = HoverThisFrame();
+    if (Input::GetPointerUp()) ReleaseWorld();
+    if (Input::GetPointerDown() && !hit) PressWorld(position);
     UpdateHover(hit.Get());
     if (Input::GetPointerDown()) Press(hit.Get());
     if (Input::GetPointer()) Move();

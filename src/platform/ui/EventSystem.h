@@ -9,9 +9,17 @@
 namespace platform {
 
 class Canvas;
+class Collider;
 class Graphic;
 
-// Pointer events for the interface (frame phase 3). Each frame it finds the front-most element
+// The one pointer router (frame phase 3): the interface decides who gets a press. Each frame it
+// finds the front-most interface element under the pointer; a press on no element goes to the
+// front-most world collider under it instead (OnPress on every component of its object, then
+// OnRelease on the same collider when the pointer goes up, wherever it is then). World presses
+// and releases come before the interface's events of the same frame, whatever the order in which
+// systems were added; without a PhysicsWorld there are no world presses.
+//
+// The interface: it finds the front-most element
 // under the pointer: among graphics with raycastTarget on, live, under an enabled hit tester
 // and not inside a canvas group that lets rays through; canvases by sortingOrder (higher in
 // front), then by plane distance (nearer in front), then hierarchy order (later in front).
@@ -21,15 +29,9 @@ class Graphic;
 // Install one with Engine::Get().AddSystem(std::make_unique<EventSystem>()).
 class EventSystem : public EngineSystem {
 public:
-    EventSystem();
-    ~EventSystem() override;
-
-    // The installed system, or nullptr.
-    static EventSystem* current() { return current_; }
-
     int dragThreshold = 25; // pixels
 
-    // These act on the installed system (harmless without one).
+    // These act on the installed system, Engine::GetSystem<EventSystem>() (harmless without one).
     // Whether the pointer is over an element that takes pointer events, this frame.
     static bool IsPointerOverInterface();
     // The object of the button pressed last; pressing anything else clears it.
@@ -64,8 +66,11 @@ private:
     void Press(SceneObject* hit);
     void Move();
     void Release(SceneObject* hit);
+    // World colliders, for presses that no interface element took (EventSystemWorld.cpp).
+    void PressWorld(glm::vec2 screen);
+    void ReleaseWorld();
 
-    static inline EventSystem* current_ = nullptr;
+    Ref<Collider> pressedCollider_;
     PointerEventData data_;
     Ref<SceneObject> selected_;
     std::vector<Ref<SceneObject>> hovered_; // the element under the pointer and its ancestors

@@ -3,6 +3,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PolygonCollider.h"
 #include "platform/render/SpriteOutline.h"
+#include "platform/ui/EventSystem.h"
 
 namespace physics_test {
 namespace {
@@ -142,8 +143,13 @@ TEST_F(PhysicsTest, SpriteOutlineComesFromTheInstalledSource) {
     InstallSpriteOutlineSource(); // the game's own source, for the tests that follow
 }
 
+// Presses reach colliders through the pointer router of the interface layer.
 class PressTest : public PhysicsTest {
 protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Engine::Get().AddSystem(std::make_unique<EventSystem>());
+    }
     // The default camera: 1920x1080 pixels show 10 world units of height, centred on the origin.
     static glm::vec2 Pixel(glm::vec2 world) { return world * 108.0f + glm::vec2(960, 540); }
     void Press(glm::vec2 world) {
