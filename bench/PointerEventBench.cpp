@@ -64,7 +64,7 @@ void BuildCanvas(int count) {
 
 void BM_PointerEvent(benchmark::State& state) {
     BuildCanvas(static_cast<int>(state.range(0)));
-    EventSystem* events = EventSystem::current();
+    EventSystem* events = Engine::Get().GetSystem<EventSystem>();
     int clicks = 0;
     bool down = false;
     glm::vec2 p{500, 300};

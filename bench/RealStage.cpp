@@ -60,7 +60,7 @@ std::optional<glm::vec2> CentreOf(const std::string& path) {
 bool RestPointerOn(const std::string& path) {
     SceneObject* target = SceneObject::FindPath(path);
     auto centre = CentreOf(path);
-    EventSystem* events = EventSystem::current();
+    EventSystem* events = Engine::Get().GetSystem<EventSystem>();
     if (!target || !centre || !events) return false;
     Input::SetPointerPosition(*centre);
     Input::SetPointerPressed(false);

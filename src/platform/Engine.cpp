@@ -32,7 +32,13 @@ void Engine::Reset() {
     pendingOp_.reset();
     current_->DestroyAll();
     persistent_->DestroyAll();
-    systems_.clear();
+    {
+        // Newest first, and out of the list: GetSystem finds none of them while they go.
+        std::vector<std::unique_ptr<EngineSystem>> leaving = std::move(systems_);
+        systems_.clear();
+        while (!leaving.empty())
+            leaving.pop_back();
+    }
     current_ = std::make_unique<Stage>("", true);
     destroyQueue_.clear();
     destroyComponentQueue_.clear();

@@ -11,7 +11,7 @@ AudioSource::~AudioSource() {
 
 // The clip is looked up again only when the field names another file.
 std::shared_ptr<const AudioClip> AudioSource::Resolve() {
-    AudioSystem* system = AudioSystem::current();
+    AudioSystem* system = Engine::Get().GetSystem<AudioSystem>();
     if (!system || clip.empty()) return nullptr;
     if (!resolved_ || resolvedName_ != clip) {
         resolved_ = system->Clip(clip);
@@ -21,7 +21,7 @@ std::shared_ptr<const AudioClip> AudioSource::Resolve() {
 }
 
 void AudioSource::Play() {
-    AudioSystem* system = AudioSystem::current();
+    AudioSystem* system = Engine::Get().GetSystem<AudioSystem>();
     if (!system) return;
     if (!isActiveAndEnabled()) {
         Log::Warning("Cannot play audio source " + name() + ": it is disabled or inactive");
@@ -44,31 +44,31 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (AudioSystem* system = AudioSystem::current()) system->Stop(voice_);
+    if (AudioSystem* system = Engine::Get().GetSystem<AudioSystem>()) system->Stop(voice_);
     voice_ = {};
     playingClip_ = nullptr;
 }
 
 void AudioSource::Pause() {
-    if (AudioSystem* system = AudioSystem::current()) system->SetPaused(voice_, true);
+    if (AudioSystem* system = Engine::Get().GetSystem<AudioSystem>()) system->SetPaused(voice_, true);
 }
 
 void AudioSource::UnPause() {
-    if (AudioSystem* system = AudioSystem::current()) system->SetPaused(voice_, false);
+    if (AudioSystem* system = Engine::Get().GetSystem<AudioSystem>()) system->SetPaused(voice_, false);
 }
 
 bool AudioSource::IsPlaying() const {
-    AudioSystem* system = AudioSystem::current();
+    AudioSystem* system = Engine::Get().GetSystem<AudioSystem>();
     return system && system->IsPlaying(voice_) && !system->IsPaused(voice_);
 }
 
 bool AudioSource::isPaused() const {
-    AudioSystem* system = AudioSystem::current();
+    AudioSystem* system = Engine::Get().GetSystem<AudioSystem>();
     return system && system->IsPaused(voice_);
 }
 
 float AudioSource::playbackTime() const {
-    AudioSystem* system = AudioSystem::current();
+    AudioSystem* system = Engine::Get().GetSystem<AudioSystem>();
     return system ? static_cast<float>(system->Position(voice_)) : 0.0f;
 }
 
@@ -87,7 +87,7 @@ void AudioSource::OnDisable() {
 // Volume, mute and loop are plain fields: changes reach the playing voice once a frame.
 void AudioSource::OnFrame() {
     if (voice_.generation == 0) return;
-    AudioSystem* system = AudioSystem::current();
+    AudioSystem* system = Engine::Get().GetSystem<AudioSystem>();
     if (!system) return;
     system->SetVolume(voice_, volume, mute);
     system->SetLoop(voice_, loop);

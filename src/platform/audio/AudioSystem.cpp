@@ -9,7 +9,6 @@
 namespace platform {
 
 namespace {
-AudioSystem* g_current = nullptr;
 uint64_t g_serial = 0;
 const std::vector<AudioEvent> kNoEvents;
 } // namespace
@@ -18,17 +17,11 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(std::move(backend)), recording_(dynamic_cast<RecordingBackend*>(backend_.get())),
       serial_(++g_serial) {
     voices_.reserve(32);
-    g_current = this;
 }
 
 AudioSystem::~AudioSystem() {
     for (AudioVoice& v : voices_)
         if (v.inUse) Release(v, false);
-    if (g_current == this) g_current = nullptr;
-}
-
-AudioSystem* AudioSystem::current() {
-    return g_current;
 }
 
 AudioSystem* AudioSystem::Install(bool headless) {
@@ -201,11 +194,11 @@ void AudioSystem::Animate(float /*dt*/) {
 }
 
 void AudioListener::SetPaused(bool paused) {
-    if (AudioSystem* s = AudioSystem::current()) s->SetListenerPaused(paused);
+    if (AudioSystem* s = Engine::Get().GetSystem<AudioSystem>()) s->SetListenerPaused(paused);
 }
 
 bool AudioListener::paused() {
-    AudioSystem* s = AudioSystem::current();
+    AudioSystem* s = Engine::Get().GetSystem<AudioSystem>();
     return s && s->listenerPaused();
 }
 

@@ -31,7 +31,6 @@ public:
     // Adds the system to the engine: a recording when headless, else the sound device, falling
     // back to a recording (with one log line) when the device cannot be opened.
     static AudioSystem* Install(bool headless);
-    static AudioSystem* current();
 
     AudioBackend& backend() { return *backend_; }
     // The recording backend, or null when playing through the device.

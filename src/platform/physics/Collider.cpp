@@ -8,7 +8,8 @@ namespace platform {
 
 Collider::~Collider() {
     // Normally OnDisable has already left the world; this covers a collider freed without it.
-    if (PhysicsWorld* world = PhysicsWorld::current(); world && worldIndex_ >= 0) world->Remove(*this);
+    if (PhysicsWorld* world = Engine::Get().GetSystem<PhysicsWorld>(); world && worldIndex_ >= 0)
+        world->Remove(*this);
 }
 
 RigidBody* Collider::attachedRigidBody() const {
@@ -21,7 +22,7 @@ bool Collider::IsSimulated() const {
 }
 
 bool Collider::OverlapPoint(glm::vec2 world) const {
-    PhysicsWorld* physics = PhysicsWorld::current();
+    PhysicsWorld* physics = Engine::Get().GetSystem<PhysicsWorld>();
     return physics && physics->Contains(*this, world);
 }
 
@@ -31,17 +32,18 @@ void Collider::ResolveRigidBody() {
 }
 
 void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->Add(*this);
+    if (PhysicsWorld* world = Engine::Get().GetSystem<PhysicsWorld>()) world->Add(*this);
 }
 
 void Collider::OnDisable() {
     // Its contacts end at the next fixed step, when the world sees it gone.
-    if (PhysicsWorld* world = PhysicsWorld::current(); world && worldIndex_ >= 0) world->Remove(*this);
+    if (PhysicsWorld* world = Engine::Get().GetSystem<PhysicsWorld>(); world && worldIndex_ >= 0)
+        world->Remove(*this);
 }
 
 void Collider::OnDestroy() {
     // The collider is about to be freed: its contacts end now, while it can still be named.
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->ColliderDestroyed(*this);
+    if (PhysicsWorld* world = Engine::Get().GetSystem<PhysicsWorld>()) world->ColliderDestroyed(*this);
 }
 
 REGISTER_TYPE(Collider) {

@@ -12,12 +12,12 @@ std::vector<Collider*> Physics2D::OverlapPointAll(glm::vec2 world) {
 
 int Physics2D::OverlapPointAll(glm::vec2 world, std::vector<Collider*>& out) {
     out.clear();
-    if (PhysicsWorld* physics = PhysicsWorld::current()) physics->OverlapPointAll(world, out);
+    if (PhysicsWorld* physics = Engine::Get().GetSystem<PhysicsWorld>()) physics->OverlapPointAll(world, out);
     return static_cast<int>(out.size());
 }
 
 Collider* Physics2D::OverlapPoint(glm::vec2 world) {
-    PhysicsWorld* physics = PhysicsWorld::current();
+    PhysicsWorld* physics = Engine::Get().GetSystem<PhysicsWorld>();
     return physics ? physics->OverlapPoint(world) : nullptr;
 }
 

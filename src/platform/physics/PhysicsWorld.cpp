@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-PhysicsWorld* currentWorld = nullptr;
-
 // Points closer than this are one point to Box2D (it welds them when building a polygon).
 constexpr float kWeldDistanceSq = 0.25f * b2_linearSlop * b2_linearSlop;
 // Pieces thinner than this are dropped rather than handed to Box2D, which rejects them.
@@ -76,7 +74,6 @@ void TakeInLive(PhysicsWorld& world, Stage& stage) {
 } // namespace
 
 PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<b2DynamicTree>()) {
-    currentWorld = this;
     TakeInLive(*this, Engine::Get().currentStage());
     TakeInLive(*this, Engine::Get().persistentStage());
 }
@@ -87,11 +84,6 @@ PhysicsWorld::~PhysicsWorld() {
         c->pieces_.clear();
         c->worldIndex_ = -1;
     }
-    if (currentWorld == this) currentWorld = nullptr;
-}
-
-PhysicsWorld* PhysicsWorld::current() {
-    return currentWorld;
 }
 
 bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) {

@@ -6,11 +6,11 @@
 namespace platform {
 
 void RigidBody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->RigidBodyChanged(sceneObject());
+    if (PhysicsWorld* world = Engine::Get().GetSystem<PhysicsWorld>()) world->RigidBodyChanged(sceneObject());
 }
 
 void RigidBody::OnDisable() {
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->RigidBodyChanged(sceneObject());
+    if (PhysicsWorld* world = Engine::Get().GetSystem<PhysicsWorld>()) world->RigidBodyChanged(sceneObject());
 }
 
 void RigidBody::SetSimulated(bool on) {

@@ -26,8 +26,6 @@ namespace platform {
 
 namespace {
 
-SceneRenderer* currentRenderer = nullptr;
-
 std::vector<std::string> SpriteRoots() {
     std::vector<std::string> roots;
     for (const auto& r : Assets::Roots())
@@ -95,16 +93,10 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : device_(device) {
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
     }
     items_.reserve(512);
-    currentRenderer = this;
 }
 
 SceneRenderer::~SceneRenderer() {
     if (white_) SDL_DestroyTexture(white_);
-    if (currentRenderer == this) currentRenderer = nullptr;
-}
-
-SceneRenderer* SceneRenderer::current() {
-    return currentRenderer;
 }
 
 glm::vec2 SceneRenderer::ToDevice(const Camera* camera, const glm::vec3& world) const {

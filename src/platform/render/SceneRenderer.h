@@ -40,7 +40,6 @@ public:
     Color background{0.55f, 0.78f, 0.93f, 1.0f};
     // The bars around the game when the window's shape is outside the supported range.
     Color letterbox{0.0f, 0.0f, 0.0f, 1.0f};
-    static SceneRenderer* current();
     RenderDevice& device() { return device_; }
     SpriteCache& sprites() { return *sprites_; }
     TextRasterizer& texts() { return *texts_; }

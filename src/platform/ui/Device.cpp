@@ -91,7 +91,7 @@ void Device::Pause(bool paused) {
     paused_ = paused;
     ApplyScreenSaver();
     // A game in the background is silent, as on a phone, and every component hears of it.
-    if (AudioSystem* audio = AudioSystem::current()) audio->SetApplicationPaused(paused);
+    if (AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>()) audio->SetApplicationPaused(paused);
     Engine::Get().SendPause(paused);
 }
 

@@ -220,7 +220,7 @@ TEST_F(AudioSourceTest, WithoutAnAudioSystemSourcesStaySilent) {
     AudioSource* s = MakeSource("Lonely", "Tone1s", false, true);
     s->Play();
     Step();
-    EXPECT_EQ(AudioSystem::current(), nullptr);
+    EXPECT_EQ(Engine::Get().GetSystem<AudioSystem>(), nullptr);
     EXPECT_FALSE(s->IsPlaying());
     AudioListener::SetPaused(true);
     EXPECT_FALSE(AudioListener::paused());
