@@ -2,6 +2,7 @@
 
 #include "interaction/FixedStepWait.h"
 #include "interaction/TargetConditionBase.h"
+#include "platform/Engine.h"
 #include "platform/Format.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -157,7 +158,7 @@ void ItemDrag::OnEndDrag(platform::PointerEventData&) {
 }
 
 void ItemDrag::CallEndDrag() {
-    platform::EventSystem* events = platform::EventSystem::current();
+    platform::EventSystem* events = platform::Engine::Get().GetSystem<platform::EventSystem>();
     // The event system sends the end of a drag that has begun itself; otherwise it is run here.
     const bool systemEnds =
         events && events->pointer().pointerDrag.Get() == &sceneObject() && events->pointer().dragging;

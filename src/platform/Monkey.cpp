@@ -81,7 +81,8 @@ uint64_t Monkey::Fingerprint() const {
     for (Stage* stage : {&engine.currentStage(), &engine.persistentStage()})
         for (const auto& root : stage->roots())
             AddObject(h, *root);
-    if (AudioSystem* audio = AudioSystem::current()) h.Add(static_cast<uint64_t>(audio->events().size()));
+    if (AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>())
+        h.Add(static_cast<uint64_t>(audio->events().size()));
     return h.value;
 }
 

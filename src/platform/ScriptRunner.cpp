@@ -266,7 +266,7 @@ bool ScriptRunner::FindLog(const std::string& text, size_t& at) const {
 // A sound is named by its clip or by the object that played it (the sound manager's children
 // carry the game's sound names).
 bool ScriptRunner::FindSound(const std::string& name, size_t& at) const {
-    AudioSystem* audio = AudioSystem::current();
+    AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>();
     if (!audio) return false;
     const auto& events = audio->events();
     for (size_t i = soundMark_; i < events.size(); ++i)
@@ -510,7 +510,7 @@ bool ScriptRunner::ExpectQuit(const ScriptCommand& c, std::string& why) {
 
 // expect-sound moves the mark past the play it found; expect-no-sound leaves it.
 bool ScriptRunner::ExpectSound(const ScriptCommand& c, std::string& why) {
-    AudioSystem* audio = AudioSystem::current();
+    AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>();
     if (!audio || !audio->recording()) {
         why = "sounds are recorded only when the game runs without a sound device (headless)";
         return false;

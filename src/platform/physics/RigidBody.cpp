@@ -1,5 +1,6 @@
 #include "platform/physics/RigidBody.h"
 
+#include "platform/Engine.h"
 #include "platform/TypeBuilder.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -16,7 +17,7 @@ void RigidBody::OnDisable() {
 void RigidBody::SetSimulated(bool on) {
     if (simulated == on) return;
     simulated = on;
-    if (PhysicsWorld* world = PhysicsWorld::current()) world->RigidBodyChanged(sceneObject());
+    if (PhysicsWorld* world = Engine::Get().GetSystem<PhysicsWorld>()) world->RigidBodyChanged(sceneObject());
 }
 
 REGISTER_TYPE(RigidBody) {
