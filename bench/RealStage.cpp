@@ -38,6 +38,17 @@ std::unique_ptr<RenderDevice> MakeDevice(int width, int height, std::string& err
     return RenderDevice::CreateHeadless(width, height, error);
 }
 
+std::unique_ptr<RenderDevice> InstallGameWithRenderer(benchmark::State& state, bool withFixtures) {
+    std::string error;
+    auto device = MakeDevice(kGameWidth, kGameHeight, error);
+    if (!device) {
+        state.SkipWithError(error.c_str());
+        return nullptr;
+    }
+    InstallGame(device.get(), withFixtures);
+    return device;
+}
+
 bool EnterStage(const std::string& name, int frames) {
     if (!Stages::Load(name)) return false;
     Engine& engine = Engine::Get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
@@ -20,6 +21,10 @@ constexpr int kGameHeight = 1080;
 void InstallGame(platform::RenderDevice* device, bool withFixtures = false);
 // An off-screen device at the given size, the screen size set to match; nullptr and `error`.
 std::unique_ptr<platform::RenderDevice> MakeDevice(int width, int height, std::string& error);
+// An off-screen device at the game's default size and the game installed to draw on it; nullptr
+// (and the benchmark skipped with the reason) when there is no device.
+std::unique_ptr<platform::RenderDevice> InstallGameWithRenderer(benchmark::State& state,
+                                                                bool withFixtures = false);
 // Loads a stage as the current one and runs `frames` frames of it.
 bool EnterStage(const std::string& name, int frames);
 // One frame of the measured loop, out of line so that a profiler can count it alone

@@ -47,13 +47,8 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 // One whole frame of the real main menu at the game's default size, every system installed and
 // the pointer resting on a baby.
 void BM_RenderFrameMainMenu(benchmark::State& state) {
-    std::string error;
-    auto device = bench::MakeDevice(bench::kGameWidth, bench::kGameHeight, error);
-    if (!device) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    bench::InstallGame(device.get());
+    auto device = bench::InstallGameWithRenderer(state);
+    if (!device) return;
     if (!bench::EnterStage("MainScene", 120) || !bench::RestPointerOn("Canvas/Content/PeekBoy")) {
         state.SkipWithError("the main menu did not load");
         return;

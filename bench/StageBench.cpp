@@ -1,3 +1,4 @@
+#include "RealStage.h"
 #include "SourcePaths.h"
 #include "platform/Assets.h"
 #include "platform/Engine.h"
@@ -8,6 +9,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/ui/EventSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -69,19 +71,23 @@ BENCHMARK(BM_StageLogicFrame)->Arg(5)->Iterations(600)->Unit(benchmark::kMicrose
 
 namespace {
 
-// From an empty engine to the end of the first frame of the first stage, systems included.
+// From an empty engine to the end of the first frame of the first stage at the game's default
+// size: the off-screen renderer made, every system installed, the stage loaded and its first
+// frame drawn. The sprite and text caches start empty, as they do at launch.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         Resources::Clear();
-        Prepare();
-        if (!Stages::Load("Intro")) {
+        auto device = bench::InstallGameWithRenderer(state);
+        if (!device) return;
+        if (!bench::EnterStage("Intro", 1)) {
             state.SkipWithError("the first stage did not load");
             return;
         }
-        Engine::Get().SwitchStageNow();
-        Engine::Get().StepFrame(1.0f / 60.0f);
+        state.PauseTiming();
+        Engine::Get().Reset(); // the renderer goes before its device
+        device.reset();
+        state.ResumeTiming();
     }
-    Engine::Get().Reset();
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,9 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -64,8 +67,25 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
     return device;
 }
 
+namespace {
+
+// Pictures come and go in buffers of megabytes (rasterised sprites, their textures, the software
+// renderer's scratch surfaces). The C library's default raises the size above which it maps such
+// a buffer on its own each time one is freed, after which they all come from the heap, where
+// freed ones stay resident between smaller blocks: a game that draws at 1920x1080 would keep a
+// third more memory than it uses. A fixed threshold gives every freed picture back at once.
+void KeepBigBuffersMapped() {
+#ifdef __GLIBC__
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    (void)once;
+#endif
+}
+
+} // namespace
+
 RenderDevice::RenderDevice(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
     : window(window), renderer(renderer), surface(surface) {
+    KeepBigBuffersMapped();
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 

@@ -22,17 +22,15 @@ void MultiplyPixels(RgbaImage& image, SDL_Color tint) {
         image.pixels[i] = std::uint8_t(image.pixels[i] * factors[i & 3] / 255);
 }
 
-bool IsOpaque(const RgbaImage& image) {
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
-        if (image.pixels[i] != 255) return false;
-    return true;
-}
-
-// RGBA bytes to BGRA: the byte order of the software renderer's own target, whose blits from the
-// same format take SDL's fast paths (a plain copy for opaque art).
-void SwapRedBlue(RgbaImage& image) {
-    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+// RGBA bytes to BGRA, the byte order of the software renderer's own target, whose blits from the
+// same format take SDL's fast paths (a plain copy for opaque art); true when every pixel is opaque.
+bool ToTargetOrder(RgbaImage& image) {
+    std::uint8_t alpha = 255;
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
         std::swap(image.pixels[i], image.pixels[i + 2]);
+        alpha &= image.pixels[i + 3];
+    }
+    return alpha == 255;
 }
 
 } // namespace
@@ -141,7 +139,7 @@ SDL_Texture* SpriteCache::Create(const SpritePath& path, const std::string& spri
         return nullptr;
     }
     if (tint != Color{}) MultiplyPixels(image, ToBytes(tint));
-    SwapRedBlue(image);
+    const bool opaque = ToTargetOrder(image);
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) {
@@ -150,7 +148,7 @@ SDL_Texture* SpriteCache::Create(const SpritePath& path, const std::string& spri
     }
     SDL_UpdateTexture(texture, nullptr, image.pixels.data(), width * 4);
     // Opaque art is copied, not blended; the device blends it again under a translucent tint.
-    SDL_SetTextureBlendMode(texture, IsOpaque(image) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return texture;
 }
 

@@ -28,7 +28,7 @@ public:
     using ErrorCallback = std::function<void(const std::string&)>;
 
     struct Limits {
-        std::size_t memoryCapBytes = 96u << 20; // texture bytes kept before evicting
+        std::size_t memoryCapBytes = 48u << 20; // texture bytes kept before evicting
         int maxVariantsPerSprite = 3;           // distinct (size, tint) textures kept per sprite
     };
 

@@ -148,6 +148,13 @@ void UnpremultiplyArgb32(const unsigned char* argb, int width, int height, int s
                 dst[0] = dst[1] = dst[2] = dst[3] = 0;
                 continue;
             }
+            if (a == 255) { // most of a picture: nothing to divide
+                dst[0] = std::uint8_t(p >> 16);
+                dst[1] = std::uint8_t(p >> 8);
+                dst[2] = std::uint8_t(p);
+                dst[3] = 255;
+                continue;
+            }
             const auto un = [a](std::uint32_t c) { return std::uint8_t((c * 255 + a / 2) / a); };
             dst[0] = un((p >> 16) & 0xff);
             dst[1] = un((p >> 8) & 0xff);

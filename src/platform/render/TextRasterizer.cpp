@@ -161,9 +161,11 @@ const TextRasterizer::Rendered* TextRasterizer::Get(const std::string& text, int
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     if (rimTexture) SDL_SetTextureBlendMode(rimTexture, SDL_BLENDMODE_BLEND);
-    Evict();
+    const std::size_t bytes = std::size_t(rendered.width) * rendered.height * 4 * (rimTexture ? 2 : 1);
+    Evict(bytes);
     auto& entry = entries[std::move(key)];
-    entry = Entry{rendered, ++useClock};
+    entry = Entry{rendered, ++useClock, bytes};
+    textureBytes += bytes;
     return &entry.rendered;
 }
 
@@ -203,13 +205,14 @@ int TextRasterizer::FitPixelSize(const std::string& text, TextStyle style, int m
     return best;
 }
 
-void TextRasterizer::Evict() {
-    while (!entries.empty() && entries.size() >= maxEntries) {
+void TextRasterizer::Evict(std::size_t incoming) {
+    while (!entries.empty() && (entries.size() >= maxEntries || textureBytes + incoming > kMemoryCapBytes)) {
         auto oldest = entries.begin();
         for (auto it = entries.begin(); it != entries.end(); ++it)
             if (it->second.lastUse < oldest->second.lastUse) oldest = it;
         SDL_DestroyTexture(oldest->second.rendered.texture);
         if (oldest->second.rendered.outline) SDL_DestroyTexture(oldest->second.rendered.outline);
+        textureBytes -= oldest->second.bytes;
         entries.erase(oldest);
     }
 }

@@ -66,6 +66,10 @@ public:
     static SDL_FRect Place(const Rendered& text, SDL_FRect box, TextAlignX alignX, TextAlignY alignY);
 
     std::size_t EntryCount() const { return entries.size(); }
+    // Pixel bytes of the textures kept. Beyond kMemoryCapBytes the least recently used go, so
+    // that text whose size or box changes every frame (a title that floats) does not pile up.
+    std::size_t TextureBytes() const { return textureBytes; }
+    static constexpr std::size_t kMemoryCapBytes = 8u << 20;
 
 private:
     using Key = std::tuple<std::string, int, TextStyle, int, TextAlignX, int>;
@@ -73,6 +77,7 @@ private:
     struct Entry {
         Rendered rendered;
         std::uint64_t lastUse = 0;
+        std::size_t bytes = 0;
     };
 
     TTF_Font* Font(TextStyle style, int pixelSize);
@@ -80,7 +85,8 @@ private:
     // receives the outline's surface when `outline` > 0.
     SDL_Surface* Render(const std::string& text, int pixelSize, TextStyle style, int wrapWidth,
                         TextAlignX alignX, int outline, SDL_Surface** rim);
-    void Evict();
+    // Makes room for an entry of `incoming` bytes.
+    void Evict(std::size_t incoming);
 
     SDL_Renderer* renderer;
     ErrorCallback onError;
@@ -91,6 +97,7 @@ private:
     std::map<Key, Entry> entries;
     std::map<FitKey, int> fits;
     std::uint64_t useClock = 0;
+    std::size_t textureBytes = 0;
     bool ttfReady = false;
 };
 

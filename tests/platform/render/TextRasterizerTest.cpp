@@ -74,6 +74,23 @@ TEST_F(TextRasterizerTest, CachesPerTextSizeAndStyle) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A title whose size changes every frame makes a new texture every frame: the cache keeps to its
+// memory cap, and the text just made is always there.
+TEST_F(TextRasterizerTest, TextOfEverChangingSizeKeepsToTheMemoryCap) {
+    TextRasterizer text(device->Renderer(), Collect());
+    std::size_t made = 0;
+    for (int size = 100; size < 180; ++size) {
+        const auto* rendered = text.Get("Fairy-tale Babies", size, TextStyle::Bold, 0, TextAlignX::Center, 7);
+        ASSERT_TRUE(rendered) << size;
+        made += std::size_t(rendered->width) * rendered->height * 8;
+        EXPECT_LE(text.TextureBytes(), TextRasterizer::kMemoryCapBytes) << size;
+    }
+    EXPECT_GT(made, 2 * TextRasterizer::kMemoryCapBytes) << "the texts together are well over the cap";
+    EXPECT_LT(text.EntryCount(), 80u);
+    EXPECT_TRUE(text.Get("Fairy-tale Babies", 179, TextStyle::Bold, 0, TextAlignX::Center, 7));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(TextRasterizerTest, MissingFontIsReportedOnceAndTextSkipped) {
     TextRasterizer text(device->Renderer(), Collect(), "/no/fonts/Missing.ttf",
                         TextRasterizer::defaultBoldFont);
