@@ -24,12 +24,18 @@ const std::vector<std::filesystem::path>& Assets::Roots() {
     return RootList();
 }
 
+bool Assets::StaysInside(const std::string& relative) {
+    std::filesystem::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return false;
+    for (const auto& part : rel)
+        if (part == "..") return false;
+    return true;
+}
+
 std::optional<std::filesystem::path> Assets::Resolve(const std::string& relative) {
     // Authored names never climb out of the asset folders.
+    if (!StaysInside(relative)) return std::nullopt;
     std::filesystem::path rel(relative);
-    if (rel.is_absolute()) return std::nullopt;
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
     for (const auto& root : RootList()) {
         std::error_code ec;
         std::filesystem::path candidate = root / rel;

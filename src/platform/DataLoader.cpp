@@ -2,11 +2,13 @@
 
 #include "platform/Assets.h"
 #include "platform/Component.h"
+#include "platform/JsonText.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
 #include "platform/Stage.h"
 #include "platform/Template.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -39,8 +41,8 @@ void ReadPlainTransform(Transform& t, const json& j, LoadContext& ctx) {
 
 const std::set<std::string> kObjectKeys{"name", "active",     "tag",     "transform",
                                         "rect", "components", "children"};
-const std::set<std::string> kInstanceKeys{"template", "name",       "active",   "tag",      "transform",
-                                          "rect",     "components", "children", "overrides"};
+const std::set<std::string> kInstanceKeys{"template",  "params", "name",       "active",   "tag",
+                                          "transform", "rect",   "components", "children", "overrides"};
 
 void ReadComponentFields(Component& c, const TypeInfo& type, const json& entry, LoadContext& ctx) {
     if (entry.contains("enabled")) {
@@ -112,10 +114,16 @@ std::vector<std::string>& TemplateStack() {
 json DataLoader::ParseFile(const std::filesystem::path& file, const std::string& shownName) {
     std::optional<std::string> text = Assets::ReadText(file);
     if (!text) throw LoadError(fmt::format("{}: cannot be read", shownName));
+    return ParseJsonText(*text, shownName);
+}
+
+void DataLoader::Guard(LoadContext& ctx, const std::function<void()>& build) {
     try {
-        return json::parse(*text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(fmt::format("{}: /: malformed JSON at byte {}: {}", shownName, e.byte, e.what()));
+        build();
+    } catch (const json::exception& e) {
+        // The JSON library's own failures (a value of an unexpected kind read somewhere) become
+        // the loader's error, at the place the loader had reached.
+        ctx.Fail(fmt::format("unreadable value: {}", e.what()));
     }
 }
 
@@ -160,7 +168,7 @@ void DataLoader::ApplyObject(SceneObject& object, const json& j, LoadContext& ct
     const std::set<std::string>& allowed = isInstance ? kInstanceKeys : kObjectKeys;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!allowed.count(it.key()))
-            ctx.FailAt(ctx.pointer() + "/" + it.key(),
+            ctx.FailAt(ctx.pointer() + JsonPointerStep(it.key()),
                        fmt::format("unknown key \"{}\" of an object", it.key()));
     auto read = [&](const char* key, auto& out) {
         if (!j.contains(key)) return;
@@ -196,29 +204,127 @@ void DataLoader::ApplyObject(SceneObject& object, const json& j, LoadContext& ct
             LoadContext::Scope entry(ctx, it.key());
             SceneObject* target = object.FindChild(it.key());
             if (!target) ctx.Fail(fmt::format("the template has no object at \"{}\"", it.key()));
+            LoadContext::DepthScope depth(ctx, target->Depth() - object.Depth());
             ApplyObject(*target, it.value(), ctx, true);
         }
     }
 }
 
+namespace {
+
+// The template a "template" (or a stage's "base") key names.
+std::shared_ptr<Template> LoadTemplate(const json& j, const char* key, LoadContext& ctx, std::string& path) {
+    LoadContext::Scope scope(ctx, key);
+    FieldCodec<std::string>::Read(j, path, ctx);
+    std::shared_ptr<Template> asset;
+    try {
+        asset = std::dynamic_pointer_cast<Template>(Resources::LoadAsset(path, typeid(Template)));
+    } catch (const LoadError& e) {
+        // Name both places: where the template is used, and what is wrong inside it.
+        ctx.Fail(fmt::format("template \"{}\" could not be loaded: {}", path, e.what()));
+    }
+    if (!asset) ctx.Fail(fmt::format("\"{}\" is not a template", path));
+    return asset;
+}
+
+// Replaces every {"param": "name"} in `j` by the value given for it.
+void Substitute(json& j, const json& values) {
+    if (j.is_object() && j.size() == 1 && j.contains("param") && j["param"].is_string()) {
+        j = values[j["param"].get<std::string>()];
+        return;
+    }
+    if (j.is_structured())
+        for (json& v : j)
+            Substitute(v, values);
+}
+
+// Checks that every {"param": "name"} names a declared parameter.
+void CheckPlaceholders(const json& j, const std::vector<std::string>& params, LoadContext& ctx) {
+    if (j.is_object() && j.size() == 1 && j.contains("param")) {
+        LoadContext::Scope scope(ctx, "param");
+        std::string name = ReadString(j["param"], ctx);
+        if (std::find(params.begin(), params.end(), name) == params.end())
+            ctx.Fail(fmt::format("\"{}\" is not one of the template's \"params\"", name));
+        return;
+    }
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            LoadContext::Scope scope(ctx, it.key());
+            CheckPlaceholders(it.value(), params, ctx);
+        }
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            LoadContext::Scope scope(ctx, i);
+            CheckPlaceholders(j[i], params, ctx);
+        }
+    }
+}
+
+// The text of a template with parameters, filled in with the values an instance gives.
+json Expand(const Template& asset, const std::string& path, const json& instance, LoadContext& ctx) {
+    const std::vector<std::string>& params = asset.params();
+    std::string names;
+    for (const std::string& name : params)
+        names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    if (!instance.contains("params"))
+        ctx.Fail(fmt::format("template \"{}\" needs \"params\" with {}", path, names));
+    LoadContext::Scope scope(ctx, "params");
+    const json& values = instance["params"];
+    ExpectType(values, values.is_object(), "an object of parameter values", ctx);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (std::find(params.begin(), params.end(), it.key()) == params.end()) {
+            LoadContext::Scope entry(ctx, it.key());
+            ctx.Fail(
+                fmt::format("template \"{}\" has no parameter \"{}\" (it has {})", path, it.key(), names));
+        }
+    for (const std::string& name : params)
+        if (!values.contains(name))
+            ctx.Fail(fmt::format("template \"{}\" needs a value for \"{}\"", path, name));
+    json expanded = asset.source();
+    Substitute(expanded, values);
+    return expanded;
+}
+
+} // namespace
+
 std::unique_ptr<SceneObject> DataLoader::BuildObject(const json& j, LoadContext& ctx) {
+    LoadContext::DepthScope depth(ctx);
     ExpectType(j, j.is_object(), "an object", ctx);
     if (j.contains("template")) {
         std::string path;
-        {
-            LoadContext::Scope scope(ctx, "template");
-            FieldCodec<std::string>::Read(j["template"], path, ctx);
+        std::shared_ptr<Template> asset = LoadTemplate(j["template"], "template", ctx, path);
+        std::unique_ptr<SceneObject> object;
+        if (asset->hasParams()) {
+            // Written out where it is used: its references are paths of the file that uses it.
+            json expanded = Expand(*asset, path, j, ctx);
+            std::vector<std::string>& stack = TemplateStack();
+            if (std::find(stack.begin(), stack.end(), asset->path()) != stack.end())
+                ctx.Fail(fmt::format("template \"{}\" includes itself", path));
+            object = std::make_unique<SceneObject>("");
+            stack.push_back(asset->path());
+            try {
+                ApplyObject(*object, expanded, ctx, false);
+            } catch (const LoadError& e) {
+                stack.pop_back();
+                throw LoadError(fmt::format("{} (in template \"{}\")", e.what(), path));
+            }
+            stack.pop_back();
+        } else {
+            if (j.contains("params")) {
+                LoadContext::Scope scope(ctx, "params");
+                ctx.Fail(fmt::format("template \"{}\" takes no parameters", path));
+            }
+            if (asset->isStageBase() || !asset->root()) {
+                LoadContext::Scope scope(ctx, "template");
+                ctx.Fail(fmt::format("\"{}\" is a stage base, not an object template (name it with \"base\")",
+                                     path));
+            }
+            if (ctx.depth() + asset->root()->SubtreeHeight() - 1 > SceneObject::kMaxDepth)
+                ctx.Fail(fmt::format("objects nested deeper than {} levels (with template \"{}\")",
+                                     SceneObject::kMaxDepth, path));
+            object = SceneObject::CloneDetached(*asset->root());
+            if (!object) ctx.Fail(fmt::format("template \"{}\" could not be copied", path));
         }
-        std::shared_ptr<Template> asset;
-        try {
-            asset = std::dynamic_pointer_cast<Template>(Resources::LoadAsset(path, typeid(Template)));
-        } catch (const LoadError& e) {
-            // Name both places: where the template is used, and what is wrong inside it.
-            LoadContext::Scope scope(ctx, "template");
-            ctx.Fail(fmt::format("template \"{}\" could not be loaded: {}", path, e.what()));
-        }
-        if (!asset || !asset->root()) ctx.Fail(fmt::format("\"{}\" is not an object template", path));
-        std::unique_ptr<SceneObject> object = SceneObject::CloneDetached(*asset->root());
         ApplyObject(*object, j, ctx, true);
         return object;
     }
@@ -227,19 +333,68 @@ std::unique_ptr<SceneObject> DataLoader::BuildObject(const json& j, LoadContext&
     return object;
 }
 
-std::unique_ptr<Stage> DataLoader::BuildStage(const std::string& name, const json& j, LoadContext& ctx) {
-    ExpectType(j, j.is_object() && j.contains("objects"), "a stage {\"objects\": [...]}", ctx);
+namespace {
+
+// The root objects of a stage file or a stage base: {"base": "path", "overrides": {...},
+// "objects": [...]}. The base's objects come first, changed by the overrides, then the file's own.
+std::vector<std::unique_ptr<SceneObject>> BuildRoots(const json& j, LoadContext& ctx, const char* what) {
+    const bool hasBase = j.is_object() && j.contains("base");
+    ExpectType(j, j.is_object() && (j.contains("objects") || hasBase),
+               fmt::format("a {} {{\"objects\": [...]}}", what).c_str(), ctx);
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name")
-            ctx.FailAt("/" + it.key(), fmt::format("unknown key \"{}\" of a stage", it.key()));
+        if (it.key() != "objects" && it.key() != "name" && it.key() != "base" && it.key() != "overrides")
+            ctx.FailAt(ctx.pointer() + JsonPointerStep(it.key()),
+                       fmt::format("unknown key \"{}\" of a {}", it.key(), what));
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    if (hasBase) {
+        std::string path;
+        std::shared_ptr<Template> base = LoadTemplate(j["base"], "base", ctx, path);
+        LoadContext::Scope scope(ctx, "base");
+        if (base->hasParams()) ctx.Fail(fmt::format("\"{}\" has parameters and cannot be a base", path));
+        std::vector<const SceneObject*> originals;
+        for (const auto& root : base->holder().roots())
+            originals.push_back(root.get());
+        roots = SceneObject::CloneDetached(originals);
+        if (roots.size() != originals.size()) ctx.Fail(fmt::format("base \"{}\" could not be copied", path));
+    }
+    if (j.contains("overrides")) {
+        LoadContext::Scope scope(ctx, "overrides");
+        const json& overrides = j["overrides"];
+        ExpectType(overrides, overrides.is_object(), "an object of \"Root/Path\": {object}", ctx);
+        for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+            LoadContext::Scope entry(ctx, it.key());
+            const std::string& path = it.key();
+            const size_t slash = path.find('/');
+            SceneObject* target = nullptr;
+            for (const auto& root : roots)
+                if (root->name == path.substr(0, slash)) {
+                    target =
+                        slash == std::string::npos ? root.get() : root->FindChild(path.substr(slash + 1));
+                    if (target) break;
+                }
+            if (!target) ctx.Fail(fmt::format("the base has no object at \"{}\"", path));
+            LoadContext::DepthScope depth(ctx, target->Depth());
+            DataLoader::ApplyObject(*target, it.value(), ctx, true);
+        }
+    }
+    if (j.contains("objects")) {
+        LoadContext::Scope scope(ctx, "objects");
+        const json& objects = j["objects"];
+        ExpectType(objects, objects.is_array(), "an array of objects", ctx);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            LoadContext::Scope entry(ctx, i);
+            roots.push_back(DataLoader::BuildObject(objects[i], ctx));
+        }
+    }
+    return roots;
+}
+
+} // namespace
+
+std::unique_ptr<Stage> DataLoader::BuildStage(const std::string& name, const json& j, LoadContext& ctx) {
     auto stage = std::make_unique<Stage>(name, false);
-    LoadContext::Scope scope(ctx, "objects");
-    const json& objects = j["objects"];
-    ExpectType(objects, objects.is_array(), "an array of objects", ctx);
     std::vector<SceneObject*> roots;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        LoadContext::Scope entry(ctx, i);
-        std::unique_ptr<SceneObject> root = BuildObject(objects[i], ctx);
+    for (auto& root : BuildRoots(j, ctx, "stage")) {
         roots.push_back(root.get());
         stage->AddRoot(std::move(root));
     }
@@ -248,23 +403,60 @@ std::unique_ptr<Stage> DataLoader::BuildStage(const std::string& name, const jso
     return stage;
 }
 
-void DataLoader::BuildTemplate(Template& asset, const json& j, LoadContext& ctx) {
+void DataLoader::BuildStageBase(Template& asset, const json& j, LoadContext& ctx) {
+    EnterTemplate(asset, ctx, [&] {
+        asset.SetStageBase(true);
+        std::vector<SceneObject*> roots;
+        for (auto& root : BuildRoots(j, ctx, "stage base")) {
+            roots.push_back(root.get());
+            asset.holder().AddRoot(std::move(root));
+        }
+        ctx.SetRoots(roots, false);
+        ctx.ResolveDeferred();
+    });
+}
+
+void DataLoader::BuildParameterisedTemplate(Template& asset, const json& j, LoadContext& ctx) {
+    std::vector<std::string> params;
+    {
+        LoadContext::Scope scope(ctx, "params");
+        FieldCodec<std::vector<std::string>>::Read(j["params"], params, ctx);
+        for (size_t i = 0; i < params.size(); ++i)
+            if (std::find(params.begin(), params.begin() + static_cast<long>(i), params[i]) !=
+                params.begin() + static_cast<long>(i)) {
+                LoadContext::Scope entry(ctx, i);
+                ctx.Fail(fmt::format("the parameter \"{}\" is named twice", params[i]));
+            }
+    }
+    auto source = std::make_shared<json>(j);
+    source->erase("params");
+    CheckPlaceholders(*source, params, ctx);
+    asset.SetSource(std::move(params), std::move(source));
+}
+
+void DataLoader::EnterTemplate(Template& asset, LoadContext& ctx, const std::function<void()>& build) {
     std::vector<std::string>& stack = TemplateStack();
     for (const std::string& p : stack)
         if (p == asset.path())
             throw LoadError(fmt::format("{}: /: the template includes itself", ctx.file()));
     stack.push_back(asset.path());
     try {
-        std::unique_ptr<SceneObject> root = BuildObject(j, ctx);
-        SceneObject* raw = root.get();
-        asset.holder().AddRoot(std::move(root));
-        ctx.SetRoots({raw}, true);
-        ctx.ResolveDeferred();
+        build();
     } catch (...) {
         stack.pop_back();
         throw;
     }
     stack.pop_back();
+}
+
+void DataLoader::BuildTemplate(Template& asset, const json& j, LoadContext& ctx) {
+    EnterTemplate(asset, ctx, [&] {
+        std::unique_ptr<SceneObject> root = BuildObject(j, ctx);
+        SceneObject* raw = root.get();
+        asset.holder().AddRoot(std::move(root));
+        ctx.SetRoots({raw}, true);
+        ctx.ResolveDeferred();
+    });
 }
 
 } // namespace platform

@@ -25,6 +25,12 @@ public:
     static std::unique_ptr<Stage> BuildStage(const std::string& name, const nlohmann::json& j,
                                              LoadContext& ctx);
     static void BuildTemplate(Template& asset, const nlohmann::json& j, LoadContext& ctx);
+    // {"objects": [...]}: the objects every stage naming it with "base" starts with.
+    static void BuildStageBase(Template& asset, const nlohmann::json& j, LoadContext& ctx);
+    // {"params": ["name", ...], ...object}: kept as text until an instance gives the values.
+    static void BuildParameterisedTemplate(Template& asset, const nlohmann::json& j, LoadContext& ctx);
+    // Runs one file's build: the JSON library's own exceptions become LoadError at the place reached.
+    static void Guard(LoadContext& ctx, const std::function<void()>& build);
     // One object (or template instance), not attached anywhere.
     static std::unique_ptr<SceneObject> BuildObject(const nlohmann::json& j, LoadContext& ctx);
     // Applies authored keys onto an existing object (template overrides use it).
@@ -38,6 +44,10 @@ public:
     // transform; false for any other key.
     static bool ReadTransformKey(Transform& t, const std::string& key, const nlohmann::json& value,
                                  LoadContext& ctx);
+
+private:
+    // Builds a template file, refusing one that includes itself.
+    static void EnterTemplate(Template& asset, LoadContext& ctx, const std::function<void()>& build);
 };
 
 } // namespace platform

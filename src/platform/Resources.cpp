@@ -22,6 +22,15 @@ std::map<std::string, std::shared_ptr<DataAsset>>& Cache() {
 
 std::shared_ptr<DataAsset> BuildAsset(const std::string& path, const json& j, LoadContext& ctx) {
     const TypeRegistry& registry = TypeRegistry::Instance();
+    if (j.is_object() && (j.contains("params") || j.contains("objects"))) {
+        auto asset = std::make_shared<Template>();
+        asset->SetPath(path);
+        if (j.contains("params"))
+            DataLoader::BuildParameterisedTemplate(*asset, j, ctx);
+        else
+            DataLoader::BuildStageBase(*asset, j, ctx);
+        return asset;
+    }
     bool isData = j.is_object() && j.contains("type") && j["type"].is_string() && !j.contains("components") &&
                   !j.contains("children") && !j.contains("template");
     if (!isData) {
@@ -60,7 +69,7 @@ std::shared_ptr<DataAsset> Resources::LoadAsset(const std::string& path, std::ty
         if (!file) throw LoadError(fmt::format("{}: no such asset in the asset folders", relative));
         LoadContext ctx(relative);
         json j = DataLoader::ParseFile(*file, relative);
-        asset = BuildAsset(path, j, ctx);
+        DataLoader::Guard(ctx, [&] { asset = BuildAsset(path, j, ctx); });
         cache[relative] = asset;
     }
     const TypeInfo* want = TypeRegistry::Instance().Find(wanted);

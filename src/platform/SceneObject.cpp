@@ -16,12 +16,38 @@ SceneObject::SceneObject(std::string objectName)
     : name(std::move(objectName)), transform_(std::make_unique<Transform>(this)) {}
 
 SceneObject::~SceneObject() {
-    // Children and components go first, while their owner is still whole.
-    children_.clear();
+    // Children go first, deepest first, then the components, while their owner is still whole. The
+    // descent keeps its own stack, so a tree of any depth comes apart without recursion.
+    std::vector<std::pair<SceneObject*, size_t>> stack{{this, 0}};
+    while (!stack.empty()) {
+        auto [node, index] = stack.back();
+        if (index < node->children_.size()) {
+            SceneObject* child = node->children_[index].get();
+            if (child && !child->children_.empty()) {
+                stack.push_back({child, 0});
+                continue;
+            }
+            node->children_[index].reset(); // childless: only its components go with it
+            ++stack.back().second;
+            continue;
+        }
+        node->children_.clear();
+        stack.pop_back();
+        if (!stack.empty()) {
+            auto& [parent, at] = stack.back();
+            parent->children_[at].reset();
+            ++at;
+        }
+    }
     components_.clear();
 }
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
+    if (parent && parent->Depth() >= kMaxDepth) {
+        Log::Error("Create: " + name + " would sit deeper than " + std::to_string(kMaxDepth) +
+                   " levels under " + parent->name + "; it becomes a root instead");
+        parent = nullptr;
+    }
     auto object = std::make_unique<SceneObject>(std::move(name));
     SceneObject* raw = object.get();
     if (parent)
@@ -163,6 +189,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
             Log::Error("SetParent: " + name + " cannot become a child of its own descendant");
             return;
         }
+    if (newParent && newParent->Depth() + SubtreeHeight() > kMaxDepth) {
+        Log::Error("SetParent: " + name + " under " + newParent->name + " would nest deeper than " +
+                   std::to_string(kMaxDepth) + " levels");
+        return;
+    }
     glm::vec3 worldPos = transform_->position();
     glm::quat worldRot = transform_->rotation();
     glm::vec3 worldScale = transform_->lossyScale();
@@ -236,6 +267,26 @@ SceneObject* SceneObject::Root() {
     while (o->parent_)
         o = o->parent_;
     return o;
+}
+
+int SceneObject::Depth() const {
+    int depth = 1;
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        ++depth;
+    return depth;
+}
+
+int SceneObject::SubtreeHeight() const {
+    int height = 0;
+    std::vector<std::pair<const SceneObject*, int>> stack{{this, 1}};
+    while (!stack.empty()) {
+        auto [o, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const auto& c : o->children_)
+            stack.push_back({c.get(), level + 1});
+    }
+    return height;
 }
 
 Stage* SceneObject::stage() const {
@@ -339,6 +390,11 @@ namespace {
 
 SceneObject* CloneInto(const SceneObject& original, SceneObject* parent, const glm::vec3* position,
                        const glm::quat* rotation) {
+    if ((parent ? parent->Depth() : 0) + original.SubtreeHeight() > SceneObject::kMaxDepth) {
+        Log::Error("Instantiate: a copy of " + original.name + " would nest deeper than " +
+                   std::to_string(SceneObject::kMaxDepth) + " levels; nothing was made");
+        return nullptr;
+    }
     std::unique_ptr<SceneObject> copy = SceneObject::CloneDetached(original);
     SceneObject* raw = copy.get();
     if (parent)
@@ -356,9 +412,24 @@ SceneObject* CloneInto(const SceneObject& original, SceneObject* parent, const g
 } // namespace
 
 std::unique_ptr<SceneObject> SceneObject::CloneDetached(const SceneObject& original) {
+    std::vector<std::unique_ptr<SceneObject>> copies =
+        CloneDetached(std::vector<const SceneObject*>{&original});
+    return copies.empty() ? nullptr : std::move(copies.front());
+}
+
+std::vector<std::unique_ptr<SceneObject>>
+SceneObject::CloneDetached(const std::vector<const SceneObject*>& originals) {
+    std::vector<std::unique_ptr<SceneObject>> copies;
+    for (const SceneObject* original : originals)
+        if (original->SubtreeHeight() > kMaxDepth) {
+            Log::Error("Instantiate: " + original->name + " nests deeper than " + std::to_string(kMaxDepth) +
+                       " levels and is not copied");
+            return copies;
+        }
     RefRemap remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
-    std::unique_ptr<SceneObject> copy = CloneTree(original, remap, pairs);
+    for (const SceneObject* original : originals)
+        copies.push_back(CloneTree(*original, remap, pairs));
     const TypeRegistry& registry = TypeRegistry::Instance();
     for (auto& [src, dst] : pairs) {
         const TypeInfo* type = registry.OfObject(*dst);
@@ -368,7 +439,7 @@ std::unique_ptr<SceneObject> SceneObject::CloneDetached(const SceneObject& origi
                 f.remap(d, remap);
         }
     }
-    return copy;
+    return copies;
 }
 
 SceneObject* SceneObject::Instantiate(const SceneObject& original, SceneObject* parent) {
@@ -399,13 +470,19 @@ void SceneObject::DestroyImmediate(SceneObject* object) {
     object->destroyRequested_ = true;
     object->RefreshActive();
     // OnDestroy, children first, for components that were created.
+    // Children before their parents, collected without recursion.
     std::vector<SceneObject*> order;
-    std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
-        for (auto& c : o->children_)
-            collect(c.get());
-        order.push_back(o);
-    };
-    collect(object);
+    std::vector<std::pair<SceneObject*, size_t>> stack{{object, 0}};
+    while (!stack.empty()) {
+        auto& [o, next] = stack.back();
+        if (next < o->children_.size()) {
+            SceneObject* child = o->children_[next++].get();
+            stack.push_back({child, 0});
+        } else {
+            order.push_back(o);
+            stack.pop_back();
+        }
+    }
     {
         Engine::BusyScope busy;
         for (SceneObject* o : order)

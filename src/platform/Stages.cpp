@@ -17,7 +17,9 @@ std::unique_ptr<Stage> Stages::Build(const std::string& name) {
             fmt::format("Stage \"{}\" does not exist (no {} in the asset folders)", name, relative));
     LoadContext ctx(relative);
     nlohmann::json j = DataLoader::ParseFile(*file, relative);
-    return DataLoader::BuildStage(name, j, ctx);
+    std::unique_ptr<Stage> stage;
+    DataLoader::Guard(ctx, [&] { stage = DataLoader::BuildStage(name, j, ctx); });
+    return stage;
 }
 
 bool Stages::Load(const std::string& name, std::string* error) {

@@ -57,8 +57,9 @@ float ReadNumber(const json& obj, const char* key, LoadContext& ctx, float fallb
     const json* v = Optional(obj, key);
     if (!v) return required ? (Required(obj, key, ctx), fallback) : fallback;
     LoadContext::Scope scope(ctx, key);
-    ExpectType(*v, v->is_number(), "a number", ctx);
-    return v->get<float>();
+    float out = fallback;
+    FieldCodec<float>::Read(*v, out, ctx);
+    return out;
 }
 
 bool ReadBool(const json& obj, const char* key, LoadContext& ctx, bool fallback) {
@@ -107,11 +108,17 @@ AnimationParameter ReadParameter(const json& j, const std::vector<AnimationParam
     } else if (type == "int") {
         p.type = AnimationParameterType::Int;
         expectDefault(d && d->is_number_integer(), "an integer");
-        p.defaultInt = d ? d->get<int>() : 0;
+        if (d) {
+            LoadContext::Scope scope(ctx, "default");
+            FieldCodec<int>::Read(*d, p.defaultInt, ctx);
+        }
     } else if (type == "float") {
         p.type = AnimationParameterType::Float;
         expectDefault(d && d->is_number(), "a number");
-        p.defaultFloat = d ? d->get<float>() : 0.0f;
+        if (d) {
+            LoadContext::Scope scope(ctx, "default");
+            FieldCodec<float>::Read(*d, p.defaultFloat, ctx);
+        }
     } else {
         LoadContext::Scope scope(ctx, "type");
         ctx.Fail(fmt::format("unknown parameter type \"{}\" (expected bool, int, float or trigger)", type));
@@ -123,8 +130,7 @@ void ReadKeyValue(const json& v, const AnimatedProperty& property, AnimationKey&
                   LoadContext& ctx) {
     switch (property.kind) {
     case AnimatedValueKind::Float:
-        ExpectType(v, v.is_number(), "a number", ctx);
-        key.values[0] = v.get<float>();
+        FieldCodec<float>::Read(v, key.values[0], ctx);
         count = 1;
         break;
     case AnimatedValueKind::Bool:
@@ -136,8 +142,7 @@ void ReadKeyValue(const json& v, const AnimatedProperty& property, AnimationKey&
         ExpectType(v, v.is_array() && (v.size() == 2 || v.size() == 3), "an array of 2 or 3 numbers", ctx);
         for (size_t i = 0; i < v.size(); ++i) {
             LoadContext::Scope scope(ctx, i);
-            ExpectType(v[i], v[i].is_number(), "a number", ctx);
-            key.values[i] = v[i].get<float>();
+            FieldCodec<float>::Read(v[i], key.values[i], ctx);
         }
         count = static_cast<int>(v.size());
         break;
@@ -176,8 +181,16 @@ AnimationTrack ReadTrack(const json& j, LoadContext& ctx) {
 Value ReadEventArg(const json& a, LoadContext& ctx) {
     LoadContext::Scope scope(ctx, "arg");
     if (a.is_boolean()) return Value::Bool(a.get<bool>());
-    if (a.is_number_integer()) return Value::Int(a.get<int>());
-    if (a.is_number()) return Value::Float(a.get<float>());
+    if (a.is_number_integer()) {
+        int i = 0;
+        FieldCodec<int>::Read(a, i, ctx);
+        return Value::Int(i);
+    }
+    if (a.is_number()) {
+        float f = 0.0f;
+        FieldCodec<float>::Read(a, f, ctx);
+        return Value::Float(f);
+    }
     if (a.is_string()) return Value::String(a.get<std::string>());
     ctx.Fail(fmt::format("expected a boolean, number or string, got {}", JsonTypeName(a)));
 }

@@ -1,5 +1,7 @@
 #include "platform/render/SpriteCache.h"
 
+#include "platform/Assets.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -96,7 +98,7 @@ std::optional<SvgBounds> SpriteCache::NaturalSize(const std::string& spritePath)
 
 std::string SpriteCache::Resolve(const std::string& file) const {
     namespace fs = std::filesystem;
-    if (fs::path(file).is_absolute()) return file;
+    if (!Assets::StaysInside(file)) return ""; // sprites come from the asset folders only
     std::error_code ec;
     for (const auto& root : roots) {
         fs::path candidate = fs::path(root) / file;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiRect.h"
 
 #include "platform/DataLoader.h"
+#include "platform/JsonText.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeBuilder.h"
 #include "platform/ui/Camera.h"
@@ -221,7 +222,16 @@ namespace {
 
 // The keys of a "rect" in stage files, applied in this order whatever order the file uses.
 void ReadRect(Transform& t, const nlohmann::json& j, LoadContext& ctx) {
-    ExpectType(j, j.is_object(), "an object with the fields of a rect", ctx);
+    auto& rect = static_cast<UiRect&>(t);
+    if (j.is_string() && j.get<std::string>() == "fill") {
+        // Shorthand: the rect covers its parent exactly.
+        rect.SetAnchorMin({0.0f, 0.0f});
+        rect.SetAnchorMax({1.0f, 1.0f});
+        rect.SetAnchoredPosition({0.0f, 0.0f});
+        rect.SetSizeDelta({0.0f, 0.0f});
+        return;
+    }
+    ExpectType(j, j.is_object(), "\"fill\" or an object with the fields of a rect", ctx);
     static const char* const kKeys[] = {
         "pivot",    "anchorMin", "anchorMax", "anchoredPosition", "anchoredPosition3D",
         "position", "sizeDelta", "offsetMin", "offsetMax",        "rotation",
@@ -231,10 +241,9 @@ void ReadRect(Transform& t, const nlohmann::json& j, LoadContext& ctx) {
         for (const char* k : kKeys)
             known = known || it.key() == k;
         if (!known)
-            ctx.FailAt(ctx.pointer() + "/" + it.key(),
+            ctx.FailAt(ctx.pointer() + JsonPointerStep(it.key()),
                        fmt::format("unknown field \"{}\" of a rect", it.key()));
     }
-    auto& rect = static_cast<UiRect&>(t);
     for (const char* key : kKeys) {
         if (!j.contains(key)) continue;
         LoadContext::Scope scope(ctx, key);
