@@ -1,5 +1,6 @@
 #include "platform/Assets.h"
 #include "SourcePaths.h"
+#include "platform/SceneTree.h"
 
 #include <SDL.h>
 #include <fstream>
@@ -24,7 +25,7 @@ const std::vector<std::filesystem::path>& Assets::Roots() {
     return RootList();
 }
 
-bool Assets::StaysInside(const std::string& relative) {
+bool StaysInsideAssets(const std::string& relative) {
     std::filesystem::path rel(relative);
     if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return false;
     for (const auto& part : rel)
@@ -34,7 +35,7 @@ bool Assets::StaysInside(const std::string& relative) {
 
 std::optional<std::filesystem::path> Assets::Resolve(const std::string& relative) {
     // Authored names never climb out of the asset folders.
-    if (!StaysInside(relative)) return std::nullopt;
+    if (!StaysInsideAssets(relative)) return std::nullopt;
     std::filesystem::path rel(relative);
     for (const auto& root : RootList()) {
         std::error_code ec;

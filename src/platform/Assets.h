@@ -14,10 +14,7 @@ public:
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static void AddRootFirst(std::filesystem::path root);
     static const std::vector<std::filesystem::path>& Roots();
-    // Whether an authored name stays inside the asset folders: relative, without "..".
-    static bool StaysInside(const std::string& relative);
-    // "stages/MainScene.json" -> the first existing file, if any; nothing for a name that does not
-    // stay inside.
+    // "stages/MainScene.json" -> the first existing file, if any.
     static std::optional<std::filesystem::path> Resolve(const std::string& relative);
     // The whole file as text; nullopt when it cannot be read.
     static std::optional<std::string> ReadText(const std::filesystem::path& file);

@@ -5,6 +5,7 @@
 #include "platform/JsonText.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/SceneTree.h"
 #include "platform/Stage.h"
 #include "platform/Template.h"
 
@@ -103,6 +104,36 @@ void ApplyTransform(SceneObject& object, const json& j, const std::string& key, 
     kind->second.read(object.transform(), j, ctx);
 }
 
+// How deeply the objects of each file being loaded nest while they are built; deeper than
+// kMaxObjectDepth fails. `levels`: how far below the current object the objects built next sit.
+class DepthScope {
+public:
+    explicit DepthScope(LoadContext& ctx, int levels = 1) : ctx_(ctx), levels_(levels) {
+        int& depth = Depths()[&ctx];
+        if (depth + levels > kMaxObjectDepth) {
+            if (depth == 0) Depths().erase(&ctx);
+            ctx.Fail(fmt::format("objects nested deeper than {} levels", kMaxObjectDepth));
+        }
+        depth += levels;
+    }
+    ~DepthScope() {
+        auto it = Depths().find(&ctx_);
+        if ((it->second -= levels_) == 0) Depths().erase(it);
+    }
+    static int Of(const LoadContext& ctx) {
+        auto it = Depths().find(&ctx);
+        return it == Depths().end() ? 0 : it->second;
+    }
+
+private:
+    static std::map<const LoadContext*, int>& Depths() {
+        static std::map<const LoadContext*, int> depths;
+        return depths;
+    }
+    LoadContext& ctx_;
+    int levels_;
+};
+
 // Templates being built, to catch one that includes itself.
 std::vector<std::string>& TemplateStack() {
     static std::vector<std::string> stack;
@@ -168,7 +199,7 @@ void DataLoader::ApplyObject(SceneObject& object, const json& j, LoadContext& ct
     const std::set<std::string>& allowed = isInstance ? kInstanceKeys : kObjectKeys;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (!allowed.count(it.key()))
-            ctx.FailAt(ctx.pointer() + JsonPointerStep(it.key()),
+            ctx.FailAt(ctx.pointer() + "/" + it.key(),
                        fmt::format("unknown key \"{}\" of an object", it.key()));
     auto read = [&](const char* key, auto& out) {
         if (!j.contains(key)) return;
@@ -204,7 +235,7 @@ void DataLoader::ApplyObject(SceneObject& object, const json& j, LoadContext& ct
             LoadContext::Scope entry(ctx, it.key());
             SceneObject* target = object.FindChild(it.key());
             if (!target) ctx.Fail(fmt::format("the template has no object at \"{}\"", it.key()));
-            LoadContext::DepthScope depth(ctx, target->Depth() - object.Depth());
+            DepthScope depth(ctx, ObjectDepth(*target) - ObjectDepth(object));
             ApplyObject(*target, it.value(), ctx, true);
         }
     }
@@ -288,7 +319,7 @@ json Expand(const Template& asset, const std::string& path, const json& instance
 } // namespace
 
 std::unique_ptr<SceneObject> DataLoader::BuildObject(const json& j, LoadContext& ctx) {
-    LoadContext::DepthScope depth(ctx);
+    DepthScope depth(ctx);
     ExpectType(j, j.is_object(), "an object", ctx);
     if (j.contains("template")) {
         std::string path;
@@ -319,9 +350,9 @@ std::unique_ptr<SceneObject> DataLoader::BuildObject(const json& j, LoadContext&
                 ctx.Fail(fmt::format("\"{}\" is a stage base, not an object template (name it with \"base\")",
                                      path));
             }
-            if (ctx.depth() + asset->root()->SubtreeHeight() - 1 > SceneObject::kMaxDepth)
+            if (DepthScope::Of(ctx) + SubtreeHeight(*asset->root()) - 1 > kMaxObjectDepth)
                 ctx.Fail(fmt::format("objects nested deeper than {} levels (with template \"{}\")",
-                                     SceneObject::kMaxDepth, path));
+                                     kMaxObjectDepth, path));
             object = SceneObject::CloneDetached(*asset->root());
             if (!object) ctx.Fail(fmt::format("template \"{}\" could not be copied", path));
         }
@@ -343,7 +374,7 @@ std::vector<std::unique_ptr<SceneObject>> BuildRoots(const json& j, LoadContext&
                fmt::format("a {} {{\"objects\": [...]}}", what).c_str(), ctx);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "objects" && it.key() != "name" && it.key() != "base" && it.key() != "overrides")
-            ctx.FailAt(ctx.pointer() + JsonPointerStep(it.key()),
+            ctx.FailAt(ctx.pointer() + "/" + it.key(),
                        fmt::format("unknown key \"{}\" of a {}", it.key(), what));
     std::vector<std::unique_ptr<SceneObject>> roots;
     if (hasBase) {
@@ -354,7 +385,7 @@ std::vector<std::unique_ptr<SceneObject>> BuildRoots(const json& j, LoadContext&
         std::vector<const SceneObject*> originals;
         for (const auto& root : base->holder().roots())
             originals.push_back(root.get());
-        roots = SceneObject::CloneDetached(originals);
+        roots = CloneDetachedAll(originals);
         if (roots.size() != originals.size()) ctx.Fail(fmt::format("base \"{}\" could not be copied", path));
     }
     if (j.contains("overrides")) {
@@ -373,7 +404,7 @@ std::vector<std::unique_ptr<SceneObject>> BuildRoots(const json& j, LoadContext&
                     if (target) break;
                 }
             if (!target) ctx.Fail(fmt::format("the base has no object at \"{}\"", path));
-            LoadContext::DepthScope depth(ctx, target->Depth());
+            DepthScope depth(ctx, ObjectDepth(*target));
             DataLoader::ApplyObject(*target, it.value(), ctx, true);
         }
     }

@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Reflection.h"
+#include "platform/SceneTree.h"
 #include "platform/Serialization.h"
 #include "platform/Stage.h"
 #include "platform/TypeBuilder.h"
@@ -43,8 +44,8 @@ SceneObject::~SceneObject() {
 }
 
 SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
-    if (parent && parent->Depth() >= kMaxDepth) {
-        Log::Error("Create: " + name + " would sit deeper than " + std::to_string(kMaxDepth) +
+    if (parent && ObjectDepth(*parent) >= kMaxObjectDepth) {
+        Log::Error("Create: " + name + " would sit deeper than " + std::to_string(kMaxObjectDepth) +
                    " levels under " + parent->name + "; it becomes a root instead");
         parent = nullptr;
     }
@@ -189,9 +190,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
             Log::Error("SetParent: " + name + " cannot become a child of its own descendant");
             return;
         }
-    if (newParent && newParent->Depth() + SubtreeHeight() > kMaxDepth) {
+    if (newParent && ObjectDepth(*newParent) + SubtreeHeight(*this) > kMaxObjectDepth) {
         Log::Error("SetParent: " + name + " under " + newParent->name + " would nest deeper than " +
-                   std::to_string(kMaxDepth) + " levels");
+                   std::to_string(kMaxObjectDepth) + " levels");
         return;
     }
     glm::vec3 worldPos = transform_->position();
@@ -269,22 +270,22 @@ SceneObject* SceneObject::Root() {
     return o;
 }
 
-int SceneObject::Depth() const {
+int ObjectDepth(const SceneObject& object) {
     int depth = 1;
-    for (const SceneObject* o = parent_; o; o = o->parent_)
+    for (const SceneObject* o = object.parent(); o; o = o->parent())
         ++depth;
     return depth;
 }
 
-int SceneObject::SubtreeHeight() const {
+int SubtreeHeight(const SceneObject& object) {
     int height = 0;
-    std::vector<std::pair<const SceneObject*, int>> stack{{this, 1}};
+    std::vector<std::pair<const SceneObject*, int>> stack{{&object, 1}};
     while (!stack.empty()) {
         auto [o, level] = stack.back();
         stack.pop_back();
         height = std::max(height, level);
-        for (const auto& c : o->children_)
-            stack.push_back({c.get(), level + 1});
+        for (int i = 0; i < o->childCount(); ++i)
+            stack.push_back({o->GetChild(i), level + 1});
     }
     return height;
 }
@@ -390,9 +391,9 @@ namespace {
 
 SceneObject* CloneInto(const SceneObject& original, SceneObject* parent, const glm::vec3* position,
                        const glm::quat* rotation) {
-    if ((parent ? parent->Depth() : 0) + original.SubtreeHeight() > SceneObject::kMaxDepth) {
+    if ((parent ? ObjectDepth(*parent) : 0) + SubtreeHeight(original) > kMaxObjectDepth) {
         Log::Error("Instantiate: a copy of " + original.name + " would nest deeper than " +
-                   std::to_string(SceneObject::kMaxDepth) + " levels; nothing was made");
+                   std::to_string(kMaxObjectDepth) + " levels; nothing was made");
         return nullptr;
     }
     std::unique_ptr<SceneObject> copy = SceneObject::CloneDetached(original);
@@ -412,18 +413,16 @@ SceneObject* CloneInto(const SceneObject& original, SceneObject* parent, const g
 } // namespace
 
 std::unique_ptr<SceneObject> SceneObject::CloneDetached(const SceneObject& original) {
-    std::vector<std::unique_ptr<SceneObject>> copies =
-        CloneDetached(std::vector<const SceneObject*>{&original});
+    std::vector<std::unique_ptr<SceneObject>> copies = CloneDetachedAll({&original});
     return copies.empty() ? nullptr : std::move(copies.front());
 }
 
-std::vector<std::unique_ptr<SceneObject>>
-SceneObject::CloneDetached(const std::vector<const SceneObject*>& originals) {
+std::vector<std::unique_ptr<SceneObject>> CloneDetachedAll(const std::vector<const SceneObject*>& originals) {
     std::vector<std::unique_ptr<SceneObject>> copies;
     for (const SceneObject* original : originals)
-        if (original->SubtreeHeight() > kMaxDepth) {
-            Log::Error("Instantiate: " + original->name + " nests deeper than " + std::to_string(kMaxDepth) +
-                       " levels and is not copied");
+        if (SubtreeHeight(*original) > kMaxObjectDepth) {
+            Log::Error("Instantiate: " + original->name + " nests deeper than " +
+                       std::to_string(kMaxObjectDepth) + " levels and is not copied");
             return copies;
         }
     RefRemap remap;

@@ -19,10 +19,6 @@ struct TypeInfo;
 // Root objects are owned by their stage.
 class SceneObject : public Object {
 public:
-    // The deepest an object may sit (a root is level 1). Loading, cloning and re-parenting refuse
-    // to go deeper, so no walk over a tree can run out of stack.
-    static constexpr int kMaxDepth = 256;
-
     // A new active object; with no parent it becomes a root of the current stage.
     // Its components are created (OnCreate, OnEnable) as they are added while it is active.
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
@@ -65,10 +61,6 @@ public:
     // "Canvas/PopUps/PopUpDialog" from its root.
     std::string Path() const;
     SceneObject* Root();
-    // This object's level (a root is 1), and how many levels its subtree spans (a leaf is 1).
-    // Neither recurses.
-    int Depth() const;
-    int SubtreeHeight() const;
     Stage* stage() const;
     bool IsDestroyRequested() const { return destroyRequested_; }
 
@@ -83,12 +75,8 @@ public:
     static SceneObject* Instantiate(const SceneObject& original, const glm::vec3& position,
                                     const glm::quat& rotation, SceneObject* parent = nullptr);
 
-    // A copy that belongs nowhere yet (the data loader attaches it); nothing for a subtree deeper
-    // than kMaxDepth.
+    // A copy that belongs nowhere yet (the data loader attaches it).
     static std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original);
-    // Copies of several subtrees at once: references between them follow the copies too.
-    static std::vector<std::unique_ptr<SceneObject>>
-    CloneDetached(const std::vector<const SceneObject*>& originals);
 
     // Deferred to the end of the frame; the whole subtree is disabled, then destroyed children first.
     static void Destroy(SceneObject* object);

@@ -1,11 +1,11 @@
 #include "platform/Serialization.h"
 
-#include "platform/Assets.h"
 #include "platform/Component.h"
 #include "platform/DataAsset.h"
 #include "platform/JsonText.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/SceneTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,19 +22,6 @@ void LoadContext::Fail(const std::string& what) const {
 
 void LoadContext::FailAt(const std::string& pointer, const std::string& what) const {
     throw LoadError(fmt::format("{}: {}: {}", file_, pointer.empty() ? "/" : pointer, what));
-}
-
-LoadContext::Scope::Scope(LoadContext& ctx, std::string_view key)
-    : ctx_(ctx), size_(ctx.pointer_.size()), uncaught_(std::uncaught_exceptions()) {
-    ctx.pointer_ += JsonPointerStep(key);
-}
-
-LoadContext::Scope::Scope(LoadContext& ctx, size_t index) : Scope(ctx, std::to_string(index)) {}
-
-LoadContext::DepthScope::DepthScope(LoadContext& ctx, int levels) : ctx_(ctx), levels_(levels) {
-    if (ctx.depth_ + levels > SceneObject::kMaxDepth)
-        ctx.Fail(fmt::format("objects nested deeper than {} levels", SceneObject::kMaxDepth));
-    ctx.depth_ += levels;
 }
 
 void LoadContext::SetRoots(std::vector<SceneObject*> roots, bool templateFile) {
@@ -285,7 +272,7 @@ void FieldCodec<Sprite>::Read(const json& j, Sprite& out, LoadContext& ctx) {
         out.path = j.get<std::string>();
     }
     // Sprites are drawn from the asset folders only.
-    if (!Assets::StaysInside(out.path.substr(0, out.path.find('#'))))
+    if (!StaysInsideAssets(out.path.substr(0, out.path.find('#'))))
         ctx.Fail(fmt::format("the sprite \"{}\" is outside the asset folders (an absolute path or \"..\")",
                              out.path));
 }

@@ -6,7 +6,6 @@
 #include "platform/Sprite.h"
 
 #include <deque>
-#include <exception>
 #include <glm/glm.hpp>
 #include <initializer_list>
 #include <limits>
@@ -61,34 +60,20 @@ public:
     void Defer(std::function<void()> resolve) { deferred_.push_back(std::move(resolve)); }
     void ResolveDeferred();
 
-    // Keeps the JSON pointer right while the loader descends. When a failure unwinds through it,
-    // the pointer stays where the failure was, so whoever turns it into an error can name the place.
+    // Keeps the JSON pointer right while the loader descends.
     class Scope {
     public:
-        Scope(LoadContext& ctx, std::string_view key);
-        Scope(LoadContext& ctx, size_t index);
-        ~Scope() {
-            if (std::uncaught_exceptions() == uncaught_) ctx_.pointer_.resize(size_);
+        Scope(LoadContext& ctx, std::string_view key) : ctx_(ctx), size_(ctx.pointer_.size()) {
+            ctx.pointer_ += '/';
+            ctx.pointer_ += key;
         }
+        Scope(LoadContext& ctx, size_t index) : Scope(ctx, std::to_string(index)) {}
+        ~Scope() { ctx_.pointer_.resize(size_); }
 
     private:
         LoadContext& ctx_;
         size_t size_;
-        int uncaught_;
     };
-
-    // Counts how deeply objects nest while they are built; deeper than SceneObject::kMaxDepth fails.
-    class DepthScope {
-    public:
-        // `levels`: how far below the current object the objects built next sit.
-        explicit DepthScope(LoadContext& ctx, int levels = 1);
-        ~DepthScope() { ctx_.depth_ -= levels_; }
-
-    private:
-        LoadContext& ctx_;
-        int levels_;
-    };
-    int depth() const { return depth_; }
 
 private:
     std::string file_;
@@ -96,7 +81,6 @@ private:
     std::vector<SceneObject*> roots_;
     bool templateFile_ = false;
     std::vector<std::function<void()>> deferred_;
-    int depth_ = 0;
 };
 
 // Reads and checks one JSON value of a field. These keep the JSON parser itself out of this

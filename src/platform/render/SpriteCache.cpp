@@ -1,6 +1,6 @@
 #include "platform/render/SpriteCache.h"
 
-#include "platform/Assets.h"
+#include "platform/SceneTree.h"
 
 #include <SDL.h>
 
@@ -98,7 +98,7 @@ std::optional<SvgBounds> SpriteCache::NaturalSize(const std::string& spritePath)
 
 std::string SpriteCache::Resolve(const std::string& file) const {
     namespace fs = std::filesystem;
-    if (!Assets::StaysInside(file)) return ""; // sprites come from the asset folders only
+    if (!StaysInsideAssets(file)) return ""; // sprites come from the asset folders only
     std::error_code ec;
     for (const auto& root : roots) {
         fs::path candidate = fs::path(root) / file;

@@ -1,7 +1,6 @@
 #include "platform/ui/UiRect.h"
 
 #include "platform/DataLoader.h"
-#include "platform/JsonText.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeBuilder.h"
 #include "platform/ui/Camera.h"
@@ -241,7 +240,7 @@ void ReadRect(Transform& t, const nlohmann::json& j, LoadContext& ctx) {
         for (const char* k : kKeys)
             known = known || it.key() == k;
         if (!known)
-            ctx.FailAt(ctx.pointer() + JsonPointerStep(it.key()),
+            ctx.FailAt(ctx.pointer() + "/" + it.key(),
                        fmt::format("unknown field \"{}\" of a rect", it.key()));
     }
     for (const char* key : kKeys) {

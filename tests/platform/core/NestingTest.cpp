@@ -5,6 +5,7 @@
 #include "platform/DataAsset.h"
 #include "platform/Resources.h"
 #include "platform/SceneObject.h"
+#include "platform/SceneTree.h"
 #include "platform/Stages.h"
 
 #include <filesystem>
@@ -133,7 +134,7 @@ TEST_F(DeepNestingTest, ObjectsDeeperThanTheLimitAreRefusedWhileBuilding) {
     std::string error = FailingStage(NestedStage(300));
     EXPECT_THAT(error, testing::HasSubstr("objects nested deeper than 256 levels"));
     std::string pointer = "/objects/0";
-    for (int level = 2; level <= SceneObject::kMaxDepth + 1; ++level)
+    for (int level = 2; level <= kMaxObjectDepth + 1; ++level)
         pointer += "/children/0";
     EXPECT_THAT(error, testing::HasSubstr("stages/Broken.json: " + pointer + ": objects nested deeper"));
     // Exactly at the limit is fine.
@@ -161,10 +162,10 @@ TEST_F(DeepNestingTest, ATemplateCountsWhereItIsPlaced) {
 TEST_F(DeepNestingTest, CodeCannotNestDeeperEither) {
     SceneObject* top = SceneObject::Create("Top");
     SceneObject* o = top;
-    for (int i = 1; i < SceneObject::kMaxDepth; ++i)
+    for (int i = 1; i < kMaxObjectDepth; ++i)
         o = SceneObject::Create("L", o);
-    EXPECT_EQ(o->Depth(), SceneObject::kMaxDepth);
-    EXPECT_EQ(top->SubtreeHeight(), SceneObject::kMaxDepth);
+    EXPECT_EQ(ObjectDepth(*o), kMaxObjectDepth);
+    EXPECT_EQ(SubtreeHeight(*top), kMaxObjectDepth);
     EXPECT_FALSE(LogContains("deeper than"));
 
     SceneObject* more = SceneObject::Create("More", o);
@@ -191,7 +192,7 @@ TEST_F(DeepNestingTest, DeepTreesAreNeitherCopiedNorDestroyedByRecursion) {
         o->AttachChild(std::make_unique<SceneObject>("L"));
         o = o->GetChild(0);
     }
-    EXPECT_EQ(root->SubtreeHeight(), 100001);
+    EXPECT_EQ(SubtreeHeight(*root), 100001);
     EXPECT_EQ(SceneObject::CloneDetached(*root), nullptr);
     EXPECT_TRUE(LogContains("Instantiate: Deep nests deeper than 256 levels and is not copied"));
     root.reset();
