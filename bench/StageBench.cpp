@@ -18,7 +18,8 @@ using namespace platform;
 
 namespace {
 
-const char* const kStages[] = {"Intro", "Splash", "MainScene", "LoadingScene", "ChooseBaby", "IntroInterstitial"};
+const char* const kStages[] = {"Intro",        "Splash",     "MainScene",
+                               "LoadingScene", "ChooseBaby", "IntroInterstitial"};
 
 void Prepare() {
     Log::SetStderr(false);

@@ -22,8 +22,8 @@ inline const std::filesystem::path& Scratch() {
 inline std::filesystem::path Write(const std::string& relative, const uint8_t* data, size_t size) {
     std::filesystem::path file = Scratch() / relative;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return file;
 }
 
