@@ -3,6 +3,7 @@
 #include "interaction/GameEvent.h"
 #include "minigames/MagicPotion/PotionDragScript.h"
 #include "minigames/MagicPotion/PotionScript.h"
+#include "minigames/PopUpGame.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
@@ -13,9 +14,6 @@
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
-#include "shell/Menu.h"
-#include "shell/MenuManager.h"
 #include "shell/SoundManager.h"
 #include "tutorial/TutorialController.h"
 
@@ -71,7 +69,7 @@ platform::Color MagicPotionManager::LiquidGoal(platform::Color current, platform
 }
 
 void MagicPotionManager::OnEnable() {
-    if (platform::Screen::aspect() >= 2.0f) transform().SetLocalScale(glm::vec3(0.9f));
+    ScaleForWideScreen(*this);
     SetBlendButton(-90.0f, false);
     indices.clear();
     for (int i = 0; i < static_cast<int>(allPotions.size()); ++i)
@@ -265,16 +263,7 @@ platform::Sequence MagicPotionManager::GameCompletedSequence() {
 }
 
 void MagicPotionManager::ClosePopUp() {
-    Menu* popUp = GetComponentInParent<Menu>();
-    SceneObject* canvas = SceneObject::Find("Canvas");
-    MenuManager* menus = canvas ? canvas->GetComponent<MenuManager>() : nullptr;
-    if (!popUp || !menus) {
-        Log::Warning("MagicPotionManager on " + sceneObject().Path() +
-                     (popUp ? ": no MenuManager on 'Canvas' to close the pop-up"
-                            : ": no Menu above it, so there is no pop-up to close"));
-        return;
-    }
-    menus->ClosePopUpMenu(&popUp->sceneObject());
+    game::ClosePopUp(*this, PopUpOf(*this));
 }
 
 } // namespace game
