@@ -5,7 +5,6 @@
 #include "platform/Value.h"
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,8 +38,10 @@ protected:
 // A list of callbacks invoked together. A run-time listener is known by its owner and a
 // method name, so it can be removed again; removing all listeners removes only run-time ones.
 // The owner is held as a weak reference: once it is destroyed its listeners are never called
-// again and are dropped (a listener usually captures its owner). Raising allocates nothing;
-// listeners added or removed while raising change the list from the next raise on.
+// again and are dropped (a listener usually captures its owner). Raising allocates nothing and
+// walks one contiguous array; listeners added or removed while raising change the list from the
+// next raise on (one added during a raise waits aside until the outermost raise is over, so the
+// entry being called never moves).
 template <class... Args> class CallbackList : public CallbackListBase {
     static_assert(sizeof...(Args) <= 1);
 
@@ -49,24 +50,28 @@ public:
 
     void AddListener(const Object* owner, std::string method, Fn fn) {
         DropOrphans();
-        runtime_.push_back({owner, owner != nullptr, std::move(method), std::move(fn), true, raising_ > 0});
+        (raising_ > 0 ? waiting_ : runtime_)
+            .push_back({owner, owner != nullptr, std::move(method), std::move(fn)});
     }
     // Without an owner: removable only by RemoveAllListeners.
     void AddListener(Fn fn) { AddListener(nullptr, {}, std::move(fn)); }
     void RemoveListener(const Object* owner, const std::string& method) {
-        for (auto& e : runtime_)
-            if (e.alive && e.Owns(owner) && e.method == method) Remove(e);
+        for (auto* list : {&runtime_, &waiting_})
+            for (auto& e : *list)
+                if (e.alive && e.Owns(owner) && e.method == method) Remove(e);
         Tidy();
     }
     void RemoveAllListeners() {
-        for (auto& e : runtime_)
-            if (e.alive) Remove(e);
+        for (auto* list : {&runtime_, &waiting_})
+            for (auto& e : *list)
+                if (e.alive) Remove(e);
         Tidy();
     }
     size_t runtimeListenerCount() const {
         size_t n = 0;
-        for (auto& e : runtime_)
-            n += e.alive && !e.removing && !e.Orphaned() ? 1 : 0;
+        for (auto* list : {&runtime_, &waiting_})
+            for (auto& e : *list)
+                n += e.alive && !e.removing && !e.Orphaned() ? 1 : 0;
         return n;
     }
 
@@ -82,16 +87,13 @@ public:
                 authored_[i].Call(nullptr);
             }
         }
-        const size_t count = runtime_.size();
-        for (size_t i = 0; i < count; ++i) {
-            Entry& e = runtime_[i];
-            if (!e.alive || e.added) continue;
+        for (Entry& e : runtime_) { // nothing is added to runtime_ while raising
+            if (!e.alive) continue;
             if (e.Orphaned()) {
                 Remove(e);
                 continue;
             }
-            Fn& fn = e.fn;
-            fn(args...);
+            e.fn(args...);
         }
         --raising_;
         Tidy();
@@ -103,8 +105,7 @@ private:
         bool hasOwner; // added with an owner, which may since be gone
         std::string method;
         Fn fn;
-        bool alive;
-        bool added;            // added during the raise under way
+        bool alive = true;
         bool removing = false; // removed during the raise under way
 
         bool Orphaned() const { return hasOwner && !owner; }
@@ -126,17 +127,22 @@ private:
             e.alive = false;
         hasRemoved_ = true;
     }
+    // Once no raise is under way: removals take effect and the listeners added meanwhile join
+    // the end of the list. A raise that changed nothing walks nothing more.
     void Tidy() {
-        if (raising_ > 0) return;
-        for (auto& e : runtime_) {
-            e.added = false;
-            if (e.removing) e.alive = e.removing = false;
-        }
+        if (raising_ > 0 || (!hasRemoved_ && waiting_.empty())) return;
+        for (auto* list : {&runtime_, &waiting_})
+            for (auto& e : *list)
+                if (e.removing) e.alive = e.removing = false;
+        for (auto& e : waiting_)
+            runtime_.push_back(std::move(e));
+        waiting_.clear();
         if (!hasRemoved_) return;
         std::erase_if(runtime_, [](const Entry& e) { return !e.alive; });
         hasRemoved_ = false;
     }
-    std::deque<Entry> runtime_; // stable while a listener adds another
+    std::vector<Entry> runtime_;
+    std::vector<Entry> waiting_; // added during the raise under way
     size_t sweepAt_ = 16;
 };
 

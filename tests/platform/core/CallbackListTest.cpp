@@ -115,4 +115,32 @@ TEST_F(CallbackListTest, AuthoredEntriesRunFirstAndSurviveRemoveAll) {
     EXPECT_THAT(Recorder::Calls(), ElementsAre("Target.Ping", "Target.Say(hello)"));
 }
 
+// A listener may raise its own list again, and add and remove listeners at any depth: the entry
+// being called stays put, a listener added during any raise is first called by the next raise
+// after the outermost one, and one removed is skipped from then on.
+TEST_F(CallbackListTest, NestedRaisesSeeTheListAsItWasWhenTheOutermostBegan) {
+    CallbackList<int> list;
+    std::vector<std::string> seen;
+    list.AddListener(nullptr, "outer", [&](int depth) {
+        seen.push_back("outer:" + std::to_string(depth));
+        if (depth > 0) return;
+        for (int i = 0; i < 100; ++i) // enough to move a growing array
+            list.AddListener(nullptr, "late", [&](int d) { seen.push_back("late:" + std::to_string(d)); });
+        list.Invoke(1);
+        list.RemoveListener(nullptr, "gone");
+        list.Invoke(2);
+    });
+    list.AddListener(nullptr, "gone", [&](int depth) { seen.push_back("gone:" + std::to_string(depth)); });
+    list.Invoke(0);
+    EXPECT_THAT(seen, ElementsAre("outer:0", "outer:1", "gone:1", "outer:2", "gone:2", "gone:0"));
+    EXPECT_EQ(list.runtimeListenerCount(), 101u);
+    seen.clear();
+    list.RemoveListener(nullptr, "outer");
+    list.Invoke(7);
+    EXPECT_EQ(seen.size(), 100u);
+    EXPECT_EQ(seen.front(), "late:7");
+    list.RemoveAllListeners();
+    EXPECT_EQ(list.runtimeListenerCount(), 0u);
+}
+
 } // namespace
