@@ -240,4 +240,48 @@ TEST_F(AdsManagerTest, DisablingTheManagerDestroysTheBanner) {
     EXPECT_FALSE(sdk->BannerVisible(banner));
 }
 
+// The events the manager only writes down: each, posted as the network would, is delivered at
+// the start of the next frame as exactly one line of its own.
+TEST_F(AdsManagerTest, EveryLoggedEventWritesItsLine) {
+    AdsManager* ads = OpenWithAds(AdsProfile::Instant);
+    ASSERT_NE(ads, nullptr);
+    struct Case {
+        AdHandle AdsManager::*ad;
+        AdEventKind kind;
+        const char* text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {&AdsManager::rewardBasedVideo, AdEventKind::Loaded, "",
+         "HandleRewardBasedVideoLoaded event received"},
+        {&AdsManager::rewardBasedVideo, AdEventKind::FailedToLoad, "Network error",
+         "HandleRewardBasedVideoFailedToLoad event received with message: Network error"},
+        {&AdsManager::rewardBasedVideo, AdEventKind::Opening, "",
+         "HandleRewardBasedVideoOpened event received"},
+        {&AdsManager::rewardBasedVideo, AdEventKind::Started, "",
+         "HandleRewardBasedVideoStarted event received"},
+        {&AdsManager::rewardBasedVideo, AdEventKind::LeftApplication, "",
+         "HandleRewardBasedVideoLeftApplication event received"},
+        {&AdsManager::interstitialAd, AdEventKind::Loaded, "", "HandleAdLoaded event received"},
+        {&AdsManager::interstitialAd, AdEventKind::FailedToLoad, "Internal error",
+         "HandleFailedToReceiveAd event received with message: Internal error"},
+        {&AdsManager::interstitialAd, AdEventKind::Opening, "", "HandleAdOpened event received"},
+        {&AdsManager::interstitialAd, AdEventKind::LeftApplication, "",
+         "HandleAdLeftApplication event received"},
+        {&AdsManager::banner, AdEventKind::FailedToLoad, "No fill",
+         "HandleFailedToReceiveAd event received with message: No fill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int before = LogCount(c.line);
+        const size_t lines = platform::Log::Captured().size();
+        sdk->Post(AdEvent{ads->*c.ad, c.kind, c.text, 0.0f});
+        EXPECT_EQ(LogCount(c.line), before); // not before the next frame
+        Step();
+        EXPECT_EQ(LogCount(c.line), before + 1);
+        EXPECT_EQ(platform::Log::Captured().size(), lines + 1);
+    }
+    EXPECT_FALSE(sdk->BannerVisible(ads->banner)); // the banner's failure hides it as well
+}
+
 } // namespace
