@@ -1,0 +1,110 @@
+// The studio's pictures, palettes, placeable objects and icons, checked file by file so that a
+// broken picture fails here with its file and place rather than on a child's screen.
+
+#include "Harness.h"
+#include "content/StudioContentCheck.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+namespace {
+
+constexpr int kScenes = 7, kEpisodesPerScene = 6;
+
+class StudioContentTest : public testing_support::EngineTest {};
+
+// The game's own content, seen as the game sees it: without the test fixtures in front.
+class StudioGameContentTest : public StudioContentTest {
+protected:
+    void SetUp() override {
+        StudioContentTest::SetUp();
+        platform::Assets::SetRoots({FAIRYTALE_ASSETS_DIR});
+    }
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines)
+        out += "\n  " + l;
+    return out;
+}
+
+TEST_F(StudioGameContentTest, EveryEpisodeIsAWholePictureToPuzzleAndColour) {
+    for (int scene = 1; scene <= kScenes; ++scene)
+        for (int episode = 1; episode <= kEpisodesPerScene; ++episode) {
+            const auto problems = studio_content::CheckEpisode(scene, episode);
+            EXPECT_THAT(problems, IsEmpty())
+                << "scene " << scene << " episode " << episode << Joined(problems);
+        }
+}
+
+TEST_F(StudioGameContentTest, EverySceneHasAPaletteOfDistinctColoursAndItsObjects) {
+    for (int scene = 1; scene <= kScenes; ++scene) {
+        const auto problems = studio_content::CheckSceneObjects(scene);
+        EXPECT_THAT(problems, IsEmpty()) << "scene " << scene << Joined(problems);
+    }
+}
+
+// Episode 5 of every scene is the locked one: its template and its button's icon are there
+// like the others', so the picture opens once a video has unlocked it.
+TEST_F(StudioGameContentTest, EverySceneAndEpisodeButtonHasItsIconTheLockedOneToo) {
+    for (int scene = 1; scene <= kScenes; ++scene) {
+        const auto problems = studio_content::CheckIcons(scene, kEpisodesPerScene);
+        EXPECT_THAT(problems, IsEmpty()) << "scene " << scene << Joined(problems);
+        ASSERT_TRUE(
+            platform::Assets::Resolve("sprites/studio/icons/Scene" + std::to_string(scene) + "Episode5.svg"));
+        ASSERT_TRUE(
+            platform::Assets::Resolve("resources/episodes/Scene" + std::to_string(scene) + "Episode5.json"));
+    }
+}
+
+// The fixture picture breaks one rule per part; each is reported with the file and the place.
+TEST_F(StudioContentTest, ABrokenPictureIsReportedWithItsFileAndPlace) {
+    const auto problems = studio_content::CheckEpisode(9, 1);
+    const std::string all = Joined(problems);
+    const char* expected[] = {
+        "resources/episodes/Scene9Episode1.json: /children/0/children/1 (Grass): tag \"Lawn\" is none of",
+        "/children/0/children/2 (Hut): size does not match the sprite's box",
+        "no element with id 'NoSuchDoor'",
+        "(Roof): ComplexDrawable lists 'AnimationHolder/Chimney', which is no part of the picture",
+        "/children/1/children/0 (Sun): child 2 must be an inactive \"Slot\"",
+        "5 regions to colour, fewer than 8",
+        "1 puzzle pieces, not 3 to 6",
+        "no part with its own colour (ColorizeDefault)",
+        "no part plays \"OnClick\"",
+    };
+    for (const char* e : expected)
+        EXPECT_THAT(all, HasSubstr(e));
+    // the parts that are right are not reported
+    EXPECT_THAT(all, testing::Not(HasSubstr("(Sky)")));
+    EXPECT_THAT(all, testing::Not(HasSubstr("(Roof): size")));
+}
+
+TEST_F(StudioContentTest, ABrokenPaletteAndObjectListAreReported) {
+    const std::string all = Joined(studio_content::CheckSceneObjects(9));
+    EXPECT_THAT(all, HasSubstr("resources/SceneObjectsConfig/Palette9.json: 2 colours, fewer than 8"));
+    EXPECT_THAT(all, HasSubstr("/colors/0 and /colors/1 look alike"));
+    EXPECT_THAT(all, HasSubstr("/defaultColorIndex: not an index into the colours"));
+    EXPECT_THAT(all, HasSubstr("SceneObjects9.json: /objects: fewer than 8 placeable objects"));
+    EXPECT_THAT(
+        all, HasSubstr("StudioObjects/Scene9/Lump.json: child 1 must be \"Front\" whose first child holds"));
+}
+
+TEST_F(StudioContentTest, AMissingSceneIsReportedNotCrashedOn) {
+    EXPECT_THAT(Joined(studio_content::CheckEpisode(8, 1)),
+                HasSubstr("resources/episodes/Scene8Episode1.json: missing"));
+    EXPECT_THAT(Joined(studio_content::CheckSceneObjects(8)),
+                HasSubstr("resources/SceneObjectsConfig/SceneObjects8.json: missing"));
+}
+
+TEST_F(StudioContentTest, ColoursAChildTellsApartAreFarApartAndLookAlikesAreNot) {
+    using studio_content::ColourDifference;
+    EXPECT_GT(ColourDifference({1, 0, 0}, {0, 0, 1}), 100);
+    EXPECT_GT(ColourDifference({0.25, 0.68, 0.29}, {0.18, 0.49, 0.27}), 15); // green and dark green
+    EXPECT_LT(ColourDifference({1, 0, 0}, {0.996, 0.004, 0.004}), 2);
+    EXPECT_LT(ColourDifference({1, 1, 1}, {0.98, 0.98, 0.98}), 15);
+}
+
+} // namespace
