@@ -35,9 +35,21 @@ void ClosePopUp(platform::Component& game, SceneObject* popUp) {
     menus->ClosePopUpMenu(popUp);
 }
 
+namespace {
+
+// Active below the game: the game's own OnEnable runs before its children are brought in, so
+// their own flags say whether they are (about to be) active.
+bool ActiveBelow(const SceneObject& object, const SceneObject& game) {
+    for (const SceneObject* o = &object; o && o != &game; o = o->parent())
+        if (!o->activeSelf()) return false;
+    return true;
+}
+
+} // namespace
+
 void InitializeItemsAfterOpening(platform::Component& game, bool logFirst) {
-    for (ItemDrag* item : game.sceneObject().GetComponentsInChildren<ItemDrag>(false)) {
-        if (!item->isActiveAndEnabled()) continue;
+    for (ItemDrag* item : game.sceneObject().GetComponentsInChildren<ItemDrag>(true)) {
+        if (!item->enabled() || !ActiveBelow(item->sceneObject(), game.sceneObject())) continue;
         const std::string line = "Inicijalizujemo: " + item->sceneObject().name;
         if (logFirst) Log::Info(line);
         platform::Ref<ItemDrag> ref(item);
