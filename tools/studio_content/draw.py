@@ -167,3 +167,70 @@ def face(t, cx, cy, size):
     u = size / 40.0
     sub = t.sub(cx, cy, u)
     return eyes(sub, 12, -6, 5) + [smile(sub, 0, 6, 9, 3.5)] + cheeks(sub, 20, 6, 6)
+
+
+def _flatten(d, steps=16):
+    """The points of a path (absolute M L Q C Z), curves sampled."""
+    toks = _TOKEN.findall(d)
+    pts, cur, i, cmd = [], (0.0, 0.0), 0, None
+    while i < len(toks):
+        tok = toks[i]
+        if tok.isalpha():
+            cmd = tok
+            i += 1
+            continue
+        n = {"M": 2, "L": 2, "Q": 4, "C": 6}[cmd]
+        v = [float(x) for x in toks[i:i + n]]
+        i += n
+        if cmd in "ML":
+            cur = (v[0], v[1])
+            pts.append(cur)
+        elif cmd == "Q":
+            (x0, y0), (x1, y1), (x2, y2) = cur, (v[0], v[1]), (v[2], v[3])
+            for k in range(1, steps + 1):
+                u = k / steps
+                pts.append(((1 - u) ** 2 * x0 + 2 * (1 - u) * u * x1 + u * u * x2,
+                            (1 - u) ** 2 * y0 + 2 * (1 - u) * u * y1 + u * u * y2))
+            cur = (x2, y2)
+        else:
+            (x0, y0), (x1, y1), (x2, y2), (x3, y3) = cur, (v[0], v[1]), (v[2], v[3]), (v[4], v[5])
+            for k in range(1, steps + 1):
+                u = k / steps
+                a, b, c, e = (1 - u) ** 3, 3 * (1 - u) ** 2 * u, 3 * (1 - u) * u * u, u ** 3
+                pts.append((a * x0 + b * x1 + c * x2 + e * x3, a * y0 + b * y1 + c * y2 + e * y3))
+            cur = (x3, y3)
+    return pts
+
+
+def _clip(pts, x0, y0, x1, y1):
+    """The polygon cut to the rectangle (Sutherland-Hodgman)."""
+    def cut(poly, inside, cross):
+        out = []
+        for j in range(len(poly)):
+            a, b = poly[j - 1], poly[j]
+            if inside(b):
+                if not inside(a):
+                    out.append(cross(a, b))
+                out.append(b)
+            elif inside(a):
+                out.append(cross(a, b))
+        return out
+
+    def at_x(x):
+        return lambda a, b: (x, a[1] + (b[1] - a[1]) * (x - a[0]) / (b[0] - a[0]))
+
+    def at_y(y):
+        return lambda a, b: (a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]), y)
+
+    for inside, cross in ((lambda p: p[0] >= x0, at_x(x0)), (lambda p: p[0] <= x1, at_x(x1)),
+                          (lambda p: p[1] >= y0, at_y(y0)), (lambda p: p[1] <= y1, at_y(y1))):
+        pts = cut(pts, inside, cross)
+        if not pts:
+            break
+    return pts
+
+
+def framed(d, frame=(0, 0, 1600, 1000)):
+    """A background shape cut to the picture's frame, so that nothing is drawn outside it."""
+    pts = _clip(_flatten(d), *frame)
+    return "M " + " L ".join("%s %s" % (fmt(x), fmt(y)) for (x, y) in pts) + " Z"

@@ -1,7 +1,7 @@
 """The things the pictures are made of. Each returns its regions, drawn around a base point
 (usually the middle of its foot) with a transform t."""
 
-from draw import T, path, circle, ellipse, rect, line, dot, face, eyes, smile, INK, FILL
+from draw import T, framed, path, circle, ellipse, rect, line, dot, face, eyes, smile, INK, FILL
 from picture import Region, rename
 
 W, H = 1600, 1000
@@ -14,7 +14,7 @@ def sky(top="#8fcdf0", bottom="#e2f4fb", stars=False, name="Sky"):
     t = T()
     grad = ('<defs><linearGradient id="g%s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
             '<stop offset="1" stop-color="%s"/></linearGradient></defs>' % (name, top, bottom))
-    shapes = [rect(t, 0, 0, W, H, fill="url(#g%s)" % name, stroke=None)]
+    shapes = [rect(t, 0, 0, W, H, fill="url(#g%s)" % name)]
     shapes[0].svg = grad + shapes[0].svg
     if stars:
         for (x, y, r) in [(120, 90, 9), (330, 200, 7), (560, 80, 8), (760, 170, 6), (980, 70, 9),
@@ -32,7 +32,7 @@ def ground(y=760, col="green", name="Ground", wave=30):
     t = T()
     d = "M -10 %d Q 400 %d 800 %d Q 1200 %d 1610 %d L 1610 1010 L -10 1010 Z" % (
         y, y - wave, y, y + wave, y - 10)
-    return [Region(name, [path(t, d)], col, tag="Background")]
+    return [Region(name, [path(t, framed(d))], col, tag="Background")]
 
 
 def hill(x0, x1, top, base=800, col="lightgreen", name="Hill"):
@@ -41,7 +41,7 @@ def hill(x0, x1, top, base=800, col="lightgreen", name="Hill"):
     d = "M %d %d C %d %d %d %d %d %d C %d %d %d %d %d %d Z" % (
         x0, base, x0 + (mid - x0) * 0.3, top, mid - (mid - x0) * 0.4, top, mid, top,
         mid + (x1 - mid) * 0.4, top, x1 - (x1 - mid) * 0.3, top, x1, base)
-    return [Region(name, [path(t, d)], col, tag="Background")]
+    return [Region(name, [path(t, framed(d))], col, tag="Background")]
 
 
 def mountains(name="Mountains", col="purple", peaks=((250, 250), (700, 180), (1150, 260), (1500, 200)), base=720):
@@ -57,7 +57,7 @@ def mountains(name="Mountains", col="purple", peaks=((250, 250), (700, 180), (11
         snow.append(path(t, "M %d %d L %d %d Q %d %d %d %d Q %d %d %d %d Z" % (
             x, y, x + 45, y + 70, x + 20, y + 55, x, y + 75, x - 20, y + 55, x - 45, y + 70),
             fill="#ffffff", width=4))
-    return [Region(name, [path(t, d)] + snow, col, tag="Background")]
+    return [Region(name, [path(t, framed(d))] + snow, col, tag="Background")]
 
 
 def water(y=700, name="Water", col="blue"):
@@ -69,7 +69,7 @@ def water(y=700, name="Water", col="blue"):
     d += " L 1610 1010 L -10 1010 Z"
     waves = [line(t, "M %d %d Q %d %d %d %d" % (x, yy, x + 30, yy - 14, x + 60, yy), 4)
              for (x, yy) in [(150, 800), (520, 870), (900, 790), (1250, 880), (330, 940), (1400, 760)]]
-    return [Region(name, [path(t, d)] + waves, col, tag="Background")]
+    return [Region(name, [path(t, framed(d))] + waves, col, tag="Background")]
 
 
 def sea_floor(name="SeaFloor", col="yellow", y=830):
@@ -78,14 +78,14 @@ def sea_floor(name="SeaFloor", col="yellow", y=830):
         y, y - 50, y, y + 40, y - 10, y - 40, y)
     pebbles = [ellipse(t, x, yy, 16, 9, fill="#ffffff", width=4) for (x, yy) in
                [(120, 930), (420, 900), (760, 950), (1100, 910), (1460, 950)]]
-    return [Region(name, [path(t, d)] + pebbles, col, tag="Background")]
+    return [Region(name, [path(t, framed(d))] + pebbles, col, tag="Background")]
 
 
 def path_way(name="Path", col="brown", x_top=800, x_bottom=800, top=760):
     t = T()
     d = "M %d %d Q %d %d %d 1010 L %d 1010 Q %d %d %d %d Z" % (
         x_top - 30, top, x_top - 120, 880, x_bottom - 160, x_bottom + 160, x_top + 120, 880, x_top + 30, top)
-    return [Region(name, [path(t, d)], col, tag="Background")]
+    return [Region(name, [path(t, framed(d))], col, tag="Background")]
 
 
 # ---- sky things ---------------------------------------------------------------------------
