@@ -25,10 +25,11 @@ namespace studio_content {
 
 using nlohmann::json;
 
-// The picture's layout: 100 picture units make one world unit before the episode root's scale,
-// and every part a child taps lies clear of the side panels and the edges.
+// The picture's layout: 100 picture units make one frame unit (a world unit before the episode
+// root's scale), and every part a child taps lies inside the frame, clear of the studio's button
+// row along the top and its panels along the bottom.
 constexpr double kPictureUnit = 100.0;
-constexpr double kSafeHalfWidth = 4.9, kSafeHalfHeight = 3.15; // world units, after the root's scale
+constexpr double kSafeLeft = -8, kSafeRight = 8, kSafeBottom = -4.1, kSafeTop = 4.8; // frame units
 constexpr int kMinColourable = 8, kMinPieces = 3, kMaxPieces = 6, kMinColours = 8, kMinObjects = 8;
 constexpr double kMinColourDifference = 15.0; // CIE76 distance: colours a child tells apart
 
@@ -197,9 +198,8 @@ struct EpisodeFacts {
 
 // One part of the picture: a white region drawn by its sprite, with a collider of its shape.
 inline void CheckPart(Checker& c, const std::string& file, const std::string& spriteFile, const json& root,
-                      const json& part, const std::string& where, glm::dvec2 position, double rootScale,
-                      bool isPiece, EpisodeFacts& facts) {
-    const std::string name = part.value("name", "");
+                      const json& part, const std::string& where, glm::dvec2 position, bool isPiece,
+                      EpisodeFacts& facts) {
     const std::string tag = part.value("tag", "Untagged");
     if (tag != "Sky" && tag != "Background" && tag != "Drawable")
         c.Fail(file, where + ": tag \"" + tag + "\" is none of Sky, Background, Drawable");
@@ -227,11 +227,10 @@ inline void CheckPart(Checker& c, const std::string& file, const std::string& sp
         if (!Near(position.x, x) || !Near(position.y, y))
             c.Fail(file, where + ": position is not the sprite's place in the picture (" + std::to_string(x) +
                              ", " + std::to_string(y) + ")");
-        const double left = (x - w / 2) * rootScale, right = (x + w / 2) * rootScale;
-        const double bottom = (y - h / 2) * rootScale, top = (y + h / 2) * rootScale;
-        if ((tag == "Drawable" || isPiece) && (left < -kSafeHalfWidth || right > kSafeHalfWidth ||
-                                               bottom < -kSafeHalfHeight || top > kSafeHalfHeight))
-            c.Fail(file, where + ": reaches under the side panels or off the screen");
+        const double left = x - w / 2, right = x + w / 2, bottom = y - h / 2, top = y + h / 2;
+        if ((tag == "Drawable" || isPiece) &&
+            (left < kSafeLeft - 0.05 || right > kSafeRight + 0.05 || bottom < kSafeBottom || top > kSafeTop))
+            c.Fail(file, where + ": reaches under the studio's buttons or panels, or out of the picture");
     } else if (ink) {
         c.Fail(file, where + ": SpriteRenderer needs a size [w, h]");
     }
@@ -284,10 +283,9 @@ inline std::vector<std::string> CheckEpisode(int scene, int episode) {
     auto root = c.ReadJson(file);
     if (!root) return c.problems;
     if (root->value("name", "") != name) c.Fail(file, "the root is not named " + name);
-    double rootScale = 1;
-    if (root->contains("transform") && (*root)["transform"].contains("scale") &&
-        (*root)["transform"]["scale"].is_number())
-        rootScale = (*root)["transform"]["scale"].get<double>();
+    if (!root->contains("transform") || !(*root)["transform"].contains("scale") ||
+        !(*root)["transform"]["scale"].is_number() || (*root)["transform"]["scale"].get<double>() <= 0)
+        c.Fail(file, "the root needs a scale (the picture's frame is 16 x 10 units before it)");
     EpisodeFacts facts;
     std::set<std::string> names;
     const auto unique = [&](const std::string& where, const json& part) {
@@ -306,8 +304,7 @@ inline std::vector<std::string> CheckEpisode(int scene, int episode) {
             const std::string where =
                 "/children/0/children/" + std::to_string(i) + " (" + parts[i].value("name", "") + ")";
             unique(where, parts[i]);
-            CheckPart(c, file, spriteFile, *root, parts[i], where, Position(parts[i]), rootScale, false,
-                      facts);
+            CheckPart(c, file, spriteFile, *root, parts[i], where, Position(parts[i]), false, facts);
         }
     }
     if (!pieces || !pieces->contains("children")) {
@@ -328,8 +325,8 @@ inline std::vector<std::string> CheckEpisode(int scene, int episode) {
             }
             if (!Child(piece, 1, "Front")) c.Fail(file, where + ": child 1 must be \"Front\"");
             unique(where, piece);
-            CheckPart(c, file, spriteFile, *root, *picture, where + "/Body/Picture", Position(piece),
-                      rootScale, true, facts);
+            CheckPart(c, file, spriteFile, *root, *picture, where + "/Body/Picture", Position(piece), true,
+                      facts);
             const json* slot = Child(piece, 2, "Slot");
             const json* slotRenderer = slot ? Component(*slot, "SpriteRenderer") : nullptr;
             if (!slotRenderer || slot->value("active", true)) {

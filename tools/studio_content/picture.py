@@ -6,9 +6,11 @@ from draw import Box, FILL, INK, fmt
 WHITE = "#ffffff"
 FRAME_W, FRAME_H = 1600, 1000
 UNIT = 100.0        # picture units per world unit
-ROOT_SCALE = 0.7    # the episode root's scale: the picture is 11.2 x 7 world units
-SAFE = (100, 50, 1500, 950)  # every Drawable part and piece lies inside (clear of the side panels)
-MIN_SIDE = 40      # picture units: smaller parts are too small for a finger
+ROOT_SCALE = 0.6    # the episode root's scale: the picture is 9.6 x 6 world units
+SAFE = (0, 20, 1600, 910)  # every Drawable part and piece lies inside: clear of the studio's button row
+                           # along the top and its panels along the bottom
+MIN_SIDE = 45      # picture units: a part narrower than this is too small for a finger
+MIN_AREA = 50 * 50  # ... and one whose box covers less
 
 
 class Region:
@@ -107,7 +109,7 @@ class Picture:
             b = r.box
             if b.x0 < x0 or b.y0 < y0 or b.x1 > x1 or b.y1 > y1:
                 out.append("%s: %s (%d,%d..%d,%d) reaches out of the safe area" % (self.name, r.name, b.x0, b.y0, b.x1, b.y1))
-            if min(b.x1 - b.x0, b.y1 - b.y0) < MIN_SIDE:
+            if min(b.x1 - b.x0, b.y1 - b.y0) < MIN_SIDE or (b.x1 - b.x0) * (b.y1 - b.y0) < MIN_AREA:
                 out.append("%s: %s is too small (%dx%d)" % (self.name, r.name, b.x1 - b.x0, b.y1 - b.y0))
         return out
 

@@ -30,7 +30,7 @@ TITLES = {1: "Princess castle", 2: "Dragon mountain", 3: "Enchanted forest", 4: 
 def S(fn, x, y, sc=1.0, flip=False, **kw):
     """A subject laid out on the whole frame, drawn a little smaller and nearer the middle so
     that it stays clear of the side panels and the edges."""
-    return fn(T(100 + x * 0.875, 50 + y * 0.9, sc * 0.88, flip), **kw)
+    return fn(T(40 + x * 0.95, 20 + y * 0.89, sc * 0.95, flip), **kw)
 
 
 def episodes():
@@ -245,14 +245,16 @@ def episodes():
     p.add(sea(), s.sea_floor(), S(s.seaweed, 200, 880), S(s.seaweed, 1400, 860, 1.2, name="SeaweedRight"),
           S(s.coral, 1150, 900, 1.3), S(s.mermaid, 700, 760, 1.2), S(s.fish, 300, 300, 1.0),
           S(s.fish, 1250, 400, 0.9, flip=True, name="FishBlue", col="blue"), S(s.bubbles, 1000, 260, 1.2),
-          S(s.starfish, 420, 900, 1.0))
-    p.pieces("Fish", "FishBlue", "Bubbles", "MermaidShell")
+          S(s.starfish, 420, 900, 1.0), S(s.rock, 980, 920, 0.9), S(s.crab, 1000, 880, 0.9),
+          S(s.clam, 1300, 940, 0.8))
+    p.pieces("Fish", "FishBlue", "Bubbles", "MermaidShell", "Crab")
     out.append(p)
 
     p = Picture(5, 2, "the sea turtle and the fish")
     p.add(sea(), s.sea_floor(y=850), S(s.seaweed, 1450, 900), S(s.coral, 180, 910, 1.1),
           S(s.turtle, 780, 560, 1.4), S(s.fish, 300, 250, 0.9, name="Fish"), S(s.fish, 1250, 220, 0.8, flip=True, name="FishPink", col="pink"),
-          S(s.fish, 1200, 760, 0.7, name="FishYellow", col="yellow"), S(s.starfish, 600, 920, 0.9), S(s.bubbles, 520, 420, 1.0))
+          S(s.fish, 1200, 760, 0.7, name="FishYellow", col="yellow"), S(s.starfish, 600, 920, 0.9), S(s.bubbles, 520, 420, 1.0),
+          S(s.rock, 1000, 930, 1.0), S(s.clam, 1000, 880, 0.8, col="lilac"), S(s.seaweed, 320, 900, 0.9, name="SeaweedLeft", col="darkgreen"))
     p.region("Starfish").colorize = "orange"
     p.pieces("Fish", "FishPink", "FishYellow", "Starfish", "Bubbles")
     out.append(p)
@@ -267,7 +269,7 @@ def episodes():
     p = Picture(5, 4, "the octopus and the treasure chest")
     p.add(sea(), s.sea_floor(), S(s.seaweed, 180, 870, 1.1), S(s.seaweed, 1430, 870, 1.0, name="SeaweedRight"),
           S(s.chest, 1050, 900, 1.2), S(s.octopus, 550, 720, 1.5), S(s.seahorse, 1250, 450, 1.2),
-          S(s.fish, 900, 250, 0.9), S(s.bubbles, 300, 300, 1.0), S(s.starfish, 780, 930, 0.8))
+          S(s.fish, 900, 250, 0.9), S(s.bubbles, 300, 300, 1.0), S(s.starfish, 780, 930, 0.8), S(s.crab, 1320, 920, 0.8, col="orange"))
     p.pieces("Fish", "Seahorse", "Bubbles", "ChestGold")
     p.link("Seaweed", "SeaweedRight")
     out.append(p)
@@ -275,7 +277,8 @@ def episodes():
     p = Picture(5, 5, "the mermaid and the seahorses")
     p.add(sea(), s.sea_floor(y=860), S(s.coral, 220, 920, 1.2), S(s.coral, 1380, 920, 1.2, name="CoralRight", col="orange"),
           S(s.mermaid, 800, 780, 1.2, tail="turquoise", hair="yellow"), S(s.seahorse, 420, 520, 1.2),
-          S(s.seahorse, 1180, 520, 1.2, flip=True, name="SeahorseRight", col="orange"), S(s.bubbles, 800, 160, 1.0))
+          S(s.seahorse, 1180, 520, 1.2, flip=True, name="SeahorseRight", col="orange"), S(s.bubbles, 800, 160, 1.0),
+          S(s.clam, 520, 930, 0.9), S(s.fish, 1150, 250, 0.8, name="Fish", col="pink"), S(s.starfish, 1060, 940, 0.7))
     p.pieces("Seahorse", "SeahorseRight", "Bubbles", "MermaidShell")
     out.append(p)
 

@@ -109,7 +109,7 @@ def moon(t, name="Moon", colorize="yellow"):
 
 
 def star(t, name="Star", col="yellow", colorize=None):
-    return [Region(name, [star_shape(t)] + face(t.sub(0, 4, 0.5), 0, 0, 40), col, colorize=colorize,
+    return [Region(name, [star_shape(t.sub(0, 0, 1.4))] + face(t.sub(0, 6, 0.7), 0, 0, 40), col, colorize=colorize,
                    onclick="StudioOnClick")]
 
 
@@ -150,7 +150,7 @@ def balloon(t, name="Balloon", col="red"):
 # ---- plants ---------------------------------------------------------------------------------
 
 def tree(t, name="Tree", crown="green", trunk="brown", apples=False):
-    tr = Region(name + "Trunk", [path(t, "M -24 0 Q -14 -80 -18 -160 L 18 -160 Q 14 -80 24 0 Z"),
+    tr = Region(name + "Trunk", [path(t, "M -32 0 Q -20 -80 -24 -160 L 24 -160 Q 20 -80 32 0 Z"),
                                  line(t, "M -4 -40 Q 2 -60 -2 -80", 3)], trunk)
     cr_shapes = [path(t, "M -120 -170 C -170 -200 -150 -290 -90 -290 C -80 -360 40 -370 70 -300 "
                          "C 150 -310 170 -210 120 -170 C 110 -120 30 -120 0 -140 C -40 -115 -110 -120 -120 -170 Z")]
@@ -178,10 +178,10 @@ def bush(t, name="Bush", col="green", berries=True):
 
 
 def flower(t, name="Flower", col="pink", centre="yellow"):
-    stem = line(t, "M 0 0 Q -6 -40 0 -80", 6, "#5b8c3a")
+    stem = line(t, "M 0 0 Q -6 -40 0 -90", 6, "#5b8c3a")
     leaf = path(t, "M 0 -30 Q 30 -50 40 -30 Q 20 -15 0 -30 Z", fill="#8fd27a", width=4)
-    petals = [circle(t, dx, -100 + dy, 24) for (dx, dy) in [(0, -30), (29, -10), (18, 25), (-18, 25), (-29, -10)]]
-    c = Region(name + "Middle", [circle(t, 0, -100, 24)], centre, colorize=None)
+    petals = [circle(t, dx, -110 + dy, 28) for (dx, dy) in [(0, -40), (38, -12), (24, 33), (-24, 33), (-38, -12)]]
+    c = Region(name + "Middle", [circle(t, 0, -110, 32)], centre, colorize=None)
     return [Region(name, [stem, leaf] + petals, col, onclick="StudioOnClick"), c]
 
 
@@ -240,13 +240,13 @@ def castle(t, name="Castle", wall="lilac", roof="blue", door="brown", flag="pink
     if towers:
         for side, lx in (("Left", -230), ("Right", 230)):
             regs.append(Region(name + "Roof" + side, [path(t, "M %d -415 L %d -560 L %d -415 Z" % (lx - 90, lx, lx + 90))], roof))
-    regs.append(Region(name + "Flag", [line(t, "M 0 -680 L 0 -760", 5),
-                                       path(t, "M 0 -760 L 70 -740 L 0 -718 Z")], flag,
+    regs.append(Region(name + "Flag", [line(t, "M 0 -680 L 0 -770", 5),
+                                       path(t, "M 0 -770 L 95 -740 L 0 -705 Z")], flag,
                        colorize=flag, onclick="StudioOnClickWiggle"))
     regs.append(Region(name + "Door", [path(t, "M -60 0 L -60 -110 Q 0 -180 60 -110 L 60 0 Z"),
                                        line(t, "M 0 0 L 0 -140 M -60 -60 L 60 -60", 4), dot(t, 20, -40, 6)], door))
-    regs.append(Region(name + "WindowLeft", [path(t, "M -150 -180 L -150 -230 Q -115 -275 -80 -230 L -80 -180 Z")], "yellow"))
-    regs.append(Region(name + "WindowRight", [path(t, "M 80 -180 L 80 -230 Q 115 -275 150 -230 L 150 -180 Z")], "yellow"))
+    regs.append(Region(name + "WindowLeft", [path(t, "M -158 -170 L -158 -230 Q -115 -285 -72 -230 L -72 -170 Z")], "yellow"))
+    regs.append(Region(name + "WindowRight", [path(t, "M 72 -170 L 72 -230 Q 115 -285 158 -230 L 158 -170 Z")], "yellow"))
     return regs
 
 
@@ -279,9 +279,9 @@ def gingerbread_house(t, name="Ginger", wall="brown", roof="pink"):
                wall),
         Region(name + "Roof", [path(t, "M -230 -230 L 0 -430 L 230 -230 Z"), line(t, icing + " L 200 -230", 6, INK)],
                roof, complex=[name + "Gumdrop1", name + "Gumdrop2", name + "Gumdrop3"]),
-        Region(name + "Gumdrop1", [path(t, "M -80 -300 Q -60 -350 -40 -300 Z", width=4)], "green"),
-        Region(name + "Gumdrop2", [path(t, "M -20 -360 Q 0 -410 20 -360 Z", width=4)], "red", colorize="red"),
-        Region(name + "Gumdrop3", [path(t, "M 40 -300 Q 60 -350 80 -300 Z", width=4)], "purple"),
+        Region(name + "Gumdrop1", [path(t, "M -100 -285 Q -70 -360 -40 -285 Z", width=4)], "green"),
+        Region(name + "Gumdrop2", [path(t, "M -30 -345 Q 0 -420 30 -345 Z", width=4)], "red", colorize="red"),
+        Region(name + "Gumdrop3", [path(t, "M 40 -285 Q 70 -360 100 -285 Z", width=4)], "purple"),
         Region(name + "Door", [path(t, "M -50 0 L -50 -110 Q 0 -170 50 -110 L 50 0 Z"),
                                line(t, "M -50 -60 Q -25 -75 0 -60 Q 25 -45 50 -60", 4)], "pink", onclick="StudioOnClick"),
         Region(name + "WindowLeft", [circle(t, -110, -140, 36), line(t, "M -146 -140 L -74 -140 M -110 -176 L -110 -104", 4)], "yellow"),
@@ -305,7 +305,7 @@ def cake(t, name="Cake", col="pink"):
             Region(name + "Top", [rect(t, -100, -210, 200, 95, 18),
                                   line(t, "M -100 -170 Q -75 -150 -50 -170 Q -25 -150 0 -170 Q 25 -150 50 -170 Q 75 -150 100 -170", 5)],
                    "white", complex=[name + "Bottom"]),
-            Region(name + "Cherry", [line(t, "M 0 -240 Q 10 -270 25 -280", 4), circle(t, 0, -232, 22)], "red",
+            Region(name + "Cherry", [line(t, "M 0 -240 Q 10 -275 28 -290", 4), circle(t, 0, -238, 30)], "red",
                    colorize="red", onclick="StudioOnClick")]
 
 
@@ -330,8 +330,8 @@ def ice_palace(t, name="Palace", wall="lightblue", roof="purple"):
     regs.append(Region(name + "Dome", [path(t, "M -110 -300 C -110 -420 0 -430 0 -520 C 0 -430 110 -420 110 -300 Q 0 -320 -110 -300 Z")],
                        roof, complex=[name + "SpireLeft", name + "SpireRight"]))
     regs.append(Region(name + "Door", [path(t, "M -55 0 L -55 -110 Q 0 -180 55 -110 L 55 0 Z")], "blue"))
-    regs.append(Region(name + "Snowflake", [path(t, "M 0 -240 L 6 -226 L 20 -230 L 12 -218 L 22 -206 L 7 -208 L 0 -194 "
-                                                  "L -7 -208 L -22 -206 L -12 -218 L -20 -230 L -6 -226 Z", width=4)],
+    regs.append(Region(name + "Snowflake", [path(t.sub(0, -217, 1.8, False), "M 0 -23 L 6 -9 L 20 -13 L 12 -1 L 22 11 L 7 9 L 0 23 "
+                                                  "L -7 9 L -22 11 L -12 -1 L -20 -13 L -6 -9 Z", width=4)],
                        "white", colorize="lightblue", onclick="StudioOnClick"))
     return regs
 
@@ -339,7 +339,7 @@ def ice_palace(t, name="Palace", wall="lightblue", roof="purple"):
 def tent(t, name="Tent", col="red", stripe="yellow"):
     return [Region(name, [path(t, "M -190 0 L 0 -280 L 190 0 Z"),
                           path(t, "M -40 0 L 0 -140 L 40 0 Z", fill="#ffffff", width=5)], col),
-            Region(name + "Pennant", [line(t, "M 0 -280 L 0 -340", 5), path(t, "M 0 -340 L 60 -325 L 0 -308 Z")], stripe,
+            Region(name + "Pennant", [line(t, "M 0 -280 L 0 -350", 5), path(t, "M 0 -350 L 85 -325 L 0 -298 Z")], stripe,
                    onclick="StudioOnClickWiggle")]
 
 
@@ -400,7 +400,8 @@ def mermaid(t, name="Mermaid", tail="green", hair="red", top="purple"):
         Region(name + "Top", [path(t, "M -44 -250 Q -22 -275 0 -245 Q 22 -275 44 -250 L 46 -225 L -46 -225 Z")], top,
                complex=[name + "Tail"]),
         Region(name + "Face", [circle(t, 0, -330, 58)] + face(t, 0, -325, 58), "peach", complex=[name + "Body"]),
-        Region(name + "Shell", [path(t, "M 60 -410 Q 80 -450 100 -410 Q 80 -400 60 -410 Z", width=4)], "pink",
+        Region(name + "Shell", [path(t, "M 50 -405 Q 80 -470 110 -405 Q 80 -390 50 -405 Z", width=4),
+                                line(t, "M 80 -398 L 80 -450 M 66 -402 L 72 -440 M 94 -402 L 88 -440", 3)], "pink",
                colorize="pink", onclick="StudioOnClick"),
     ]
 
@@ -455,7 +456,7 @@ def dragon(t, name="Dragon", body="green", belly="yellow", wing="purple", fire=T
         Region(name + "Belly", [path(t, "M -70 -20 C -100 -100 -50 -190 20 -190 C 70 -150 80 -80 60 -20 Q 0 0 -70 -20 Z"),
                                 line(t, "M -70 -60 Q 0 -50 70 -60 M -60 -110 Q 5 -100 65 -110 M -40 -155 Q 10 -150 50 -155", 4)],
                belly),
-        Region(name + "Spikes", [path(t, "M 140 -320 L 150 -360 L 175 -330 L 195 -370 L 215 -335 L 240 -350 L 235 -315 Z", width=5)],
+        Region(name + "Spikes", [path(t, "M 135 -315 L 145 -385 L 175 -335 L 195 -400 L 215 -340 L 250 -380 L 238 -312 Z", width=5)],
                "orange"),
     ]
     if fire:
@@ -486,9 +487,9 @@ def unicorn(t, name="Unicorn", body="white", mane="purple", horn="yellow"):
         Region(name + "Mane", [path(t, "M 105 -335 C 70 -320 40 -270 60 -210 C 30 -220 20 -180 40 -150 C 80 -190 100 -260 125 -300 Z"),
                                path(t, "M -160 -120 C -210 -120 -230 -60 -200 -20 C -190 -60 -170 -80 -150 -90 Z")], mane,
                onclick="StudioOnClickWiggle"),
-        Region(name + "Horn", [path(t, "M 150 -345 L 185 -440 L 180 -335 Z"), line(t, "M 160 -360 L 180 -368 M 166 -385 L 182 -392", 3)],
+        Region(name + "Horn", [path(t, "M 140 -345 L 188 -455 L 192 -335 Z"), line(t, "M 160 -360 L 180 -368 M 166 -385 L 182 -392", 3)],
                "yellow", colorize=horn, onclick="StudioOnClick"),
-        Region(name + "Hooves", [rect(t, -134, -16, 48, 34, 6), rect(t, 16, -16, 48, 34, 6)], "pink"),
+        Region(name + "Hooves", [rect(t, -136, -20, 52, 44, 8), rect(t, 14, -20, 52, 44, 8)], "pink"),
     ]
 
 
@@ -621,3 +622,26 @@ def bubbles(t, name="Bubbles"):
 def sticker(kind, **kw):
     fn = globals()[kind]
     return fn(T(), **kw)
+
+
+def crab(t, name="Crab", col="red"):
+    legs = line(t, "M -60 -20 Q -95 -15 -105 10 M -62 -5 Q -90 5 -95 28 M 60 -20 Q 95 -15 105 10 M 62 -5 Q 90 5 95 28", 6)
+    claws = [path(t, "M -70 -60 Q -120 -90 -110 -130 Q -95 -110 -80 -120 Q -80 -95 -60 -75 Z"),
+             path(t, "M 70 -60 Q 120 -90 110 -130 Q 95 -110 80 -120 Q 80 -95 60 -75 Z")]
+    body = path(t, "M -75 -20 C -80 -80 80 -80 75 -20 Q 0 5 -75 -20 Z")
+    stalks = line(t, "M -20 -62 L -25 -95 M 20 -62 L 25 -95", 5)
+    eyes_ = [circle(t, -25, -100, 12, fill="#ffffff", width=4), circle(t, 25, -100, 12, fill="#ffffff", width=4),
+             dot(t, -25, -100, 5), dot(t, 25, -100, 5)]
+    return [Region(name, [legs] + claws + [body, stalks] + eyes_ + [smile(t, 0, -40, 18, 4)], col,
+                   onclick="StudioOnClickWiggle")]
+
+
+def clam(t, name="Clam", col="pink", pearl=True):
+    regs = [Region(name, [path(t, "M -90 0 C -100 -40 -60 -70 0 -70 C 60 -70 100 -40 90 0 Q 0 20 -90 0 Z"),
+                          line(t, "M 0 -70 L 0 0 M -45 -62 L -25 2 M 45 -62 L 25 2", 4),
+                          path(t, "M -90 0 Q 0 30 90 0 Q 80 30 0 35 Q -80 30 -90 0 Z", width=5)], col,
+                   onclick="StudioOnClick")]
+    if pearl:
+        regs.append(Region(name + "Pearl", [circle(t, 0, -108, 34), circle(t, -10, -118, 8, fill="#ffffff", stroke=None)],
+                           "white", colorize="lilac", onclick="StudioOnClick"))
+    return regs
