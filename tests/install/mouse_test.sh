@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The game played with the mouse in a real window on a virtual display: xdotool moves, presses and
+# releases the X pointer, as a hand on a mouse does. A locked item is unlocked by watching a video
+# (the lock, the dialog's Yes, the video card's close button) and the unlock is saved; in the
+# interaction lab an item is dragged onto its touch target and another held on its stay target
+# until done. Skipped (exit 77) when Xvfb, openbox or xdotool is not installed.
+# Usage: mouse_test.sh EXECUTABLE SOURCE_DIR
+set -euo pipefail
+exe=$(realpath "$1")
+fixtures=$(realpath "$2")/tests/fixtures
+test_name="mouse test"
+. "$(dirname "$0")/virtual_display.sh"
+start_virtual_display 1280x800
+
+start() { # extra options...
+    rm -f "$work/log.txt"
+    (cd "$work" && exec "$exe" --size 960x540 --seed 1 --assets "$fixtures" --prefs "$work/prefs.json" \
+        --log "$work/log.txt" "$@" 2>"$work/stderr.txt") &
+    game=$!
+    find_game_window
+}
+stop() {
+    kill -TERM "$game"
+    local status=0
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
+}
+wait_log() { # TEXT [SECONDS]: until the log has a line holding TEXT
+    for _ in $(seq $((${2:-10} * 10))); do
+        grep -F -- "$1" "$work/log.txt" >/dev/null 2>&1 && return 0
+        kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for \"$1\": $(cat "$work/stderr.txt")"
+        sleep 0.1
+    done
+    fail "no log line \"$1\" within ${2:-10} s"
+}
+# Window coordinates of a 960x540 window (half the reference size), y down from the top.
+click() { # X Y
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.15
+    xdotool mouseup 1
+}
+press_and_move() { # X Y TO_X TO_Y: the button stays down at the end
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        sleep 0.05
+        xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
+    done
+}
+
+# A locked item, unlocked by a video: the lock, Yes, and after the reward the card's close button.
+start --stage ItemLocks --ads fill
+wait_log "HandleRewardBasedVideoLoaded event received"
+sleep 0.5
+click 400 250 # Canvas/Content/Items/ItemLunch/LockedHolder
+wait_log "Video reward is available!"
+sleep 0.8 # the dialog opens
+click 395 420 # the dialog's Yes
+wait_log "HandleRewardBasedVideoRewarded event received for 1 coins" 15
+wait_log "UnlockItemForVideo"
+click 918 42 # AdsSdkCard/CloseButton
+wait_log "HandleRewardBasedVideoClosed event received"
+stop
+grep -E '"ItemLunch": *0' "$work/prefs.json" >/dev/null || fail "the unlock was not saved: $(cat "$work/prefs.json")"
+
+# The interaction lab: a drag onto the touch target, then an item held on its stay target.
+start --stage InteractionLab --ads off
+wait_log "efekat tipa"
+sleep 0.5
+press_and_move 90 380 90 120 # TouchItem up onto its target
+xdotool mouseup 1
+wait_log "Item is done: TouchItem"
+press_and_move 240 380 240 120 # StayItem up onto its target, and held there
+wait_log "Begin drag"
+wait_log "Item is done: StayItem" 10
+xdotool mouseup 1
+wait_log "OnEndDrag called"
+stop
+echo "mouse test: unlocked an item through the video and dragged lab items with the X pointer on display $DISPLAY"
