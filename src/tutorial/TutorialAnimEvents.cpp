@@ -50,33 +50,65 @@ void TutorialAnimEvents::MoveTutorialPointer(const TutorialStep& step) {
         Log::Info("Step type is not Drag!");
         return;
     }
-    StartSequence("MoveTutorialPointer", MoveTutorialPointerCoroutine(step));
+    movingStep = -1;
+    if (tutorialController) {
+        const std::vector<TutorialStep>& steps = tutorialController->tutorialSteps;
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (&steps[i] == &step) movingStep = static_cast<int>(i);
+    }
+    if (movingStep < 0) {
+        Log::Warning("TutorialAnimEvents on " + sceneObject().Path() +
+                     ": the step to move along is not one of the tutorial's");
+        return;
+    }
+    targetPoint = 1;
+    waitFrames = 1; // the movement starts in the next frame
 }
 
-platform::Sequence TutorialAnimEvents::MoveTutorialPointerCoroutine(TutorialStep step) {
-    co_await platform::WaitForNextFrame();
-    for (size_t i = 0; i + 1 < step.positionPoints.size(); ++i) {
-        const platform::Ref<platform::Transform>& point = step.positionPoints[i + 1];
-        if (!point) {
-            Log::Warning("TutorialAnimEvents on " + sceneObject().Path() + ": point " +
-                         std::to_string(i + 1) + " of the drag is missing");
-            break;
-        }
-        initialDistance = glm::distance(transform().position(), point->position());
-        while (point && glm::distance(transform().position(), point->position()) > 0.1f) {
-            const glm::vec3 here = transform().position();
-            const glm::vec3 to = point->position() - here;
-            const float length = glm::length(to);
-            const float stepLength = initialDistance * platform::Time::deltaTime();
-            transform().SetPosition(stepLength >= length ? point->position()
-                                                         : here + to / length * stepLength);
-            co_await platform::WaitForNextFrame();
-        }
-        if (!point) break;
-        transform().SetPosition(point->position());
-        co_await platform::WaitForNextFrame();
+const TutorialStep* TutorialAnimEvents::MovingStep() const {
+    if (movingStep < 0 || !tutorialController) return nullptr;
+    const auto& steps = tutorialController->tutorialSteps;
+    return static_cast<size_t>(movingStep) < steps.size() ? &steps[static_cast<size_t>(movingStep)] : nullptr;
+}
+
+void TutorialAnimEvents::BeginSegment(const TutorialStep& step) {
+    initialDistance = glm::distance(transform().position(),
+                                    step.positionPoints[static_cast<size_t>(targetPoint)]->position());
+}
+
+void TutorialAnimEvents::OnFrame() {
+    const TutorialStep* step = MovingStep();
+    if (!step) {
+        movingStep = -1;
+        return;
     }
-    if (auto* hand = GetComponent<platform::AnimationController>()) hand->SetTrigger("EndDragTrigger");
+    const bool starting = waitFrames > 0;
+    if (waitFrames > 0 && --waitFrames > 0) return;
+    const size_t count = step->positionPoints.size();
+    if (static_cast<size_t>(targetPoint) >= count) {
+        movingStep = -1;
+        if (auto* hand = GetComponent<platform::AnimationController>()) hand->SetTrigger("EndDragTrigger");
+        return;
+    }
+    const platform::Ref<platform::Transform>& point = step->positionPoints[static_cast<size_t>(targetPoint)];
+    if (!point) {
+        Log::Warning("TutorialAnimEvents on " + sceneObject().Path() + ": point " +
+                     std::to_string(targetPoint) + " of the drag is missing");
+        targetPoint = static_cast<int>(count);
+        return;
+    }
+    if (starting) BeginSegment(*step);
+    const glm::vec3 here = transform().position(), goal = point->position();
+    const float length = glm::distance(here, goal);
+    if (length > 0.1f) {
+        const float stepLength = initialDistance * platform::Time::deltaTime();
+        transform().SetPosition(stepLength >= length ? goal : here + (goal - here) / length * stepLength);
+        return;
+    }
+    // On the point: exactly there, a frame's rest, then the next segment.
+    transform().SetPosition(goal);
+    ++targetPoint;
+    waitFrames = 1;
 }
 
 } // namespace game

@@ -2,7 +2,6 @@
 
 #include "platform/Component.h"
 #include "platform/Object.h"
-#include "platform/Sequence.h"
 #include "tutorial/TutorialStep.h"
 
 namespace game {
@@ -20,15 +19,27 @@ public:
     void StartMoving();
     void MoveTutorialPointer(const TutorialStep& step);
 
+    // Ends a path movement under way; the hand stays where it is.
+    void StopMoving() { movingStep = -1; }
+    bool isMoving() const { return movingStep >= 0; }
+
     float distanceOfSegment() const { return initialDistance; }
 
     void OnCreate() override;
+    void OnFrame() override;
+    void OnDisable() override { StopMoving(); }
 
 private:
-    platform::Sequence MoveTutorialPointerCoroutine(TutorialStep step);
+    const TutorialStep* MovingStep() const;
+    void BeginSegment(const TutorialStep& step);
 
     platform::Ref<TutorialController> tutorialController;
     float initialDistance = 10.0f; // world units: the length of the segment being travelled
+    // The path movement runs frame by frame in OnFrame (a steady frame allocates nothing): the step
+    // it follows, the point it goes to, and the frames it still waits before moving on.
+    int movingStep = -1;
+    int targetPoint = 0;
+    int waitFrames = 0;
 };
 
 } // namespace game

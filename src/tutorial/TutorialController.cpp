@@ -99,7 +99,7 @@ void TutorialController::playCurrentStepAnimation() {
 void TutorialController::OnFrame() {
     if (platform::Input::GetPointerDown()) {
         // The hand gets out of the child's way: a path under way ends where it is.
-        if (handEvents) handEvents->StopAllSequences();
+        if (handEvents) handEvents->StopMoving();
         PlayHand("None");
     }
     if (platform::Input::GetPointerUp() && !inDelay) JumpToStep(stepCounter);

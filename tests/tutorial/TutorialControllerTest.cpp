@@ -154,7 +154,7 @@ TEST_F(TutorialTest, OnlyADragStepMovesTheHand) {
     tap.stepType = game::TutorialStepType::Tap;
     events->MoveTutorialPointer(tap);
     EXPECT_TRUE(LogContains("Step type is not Drag!"));
-    EXPECT_FALSE(events->IsRunning("MoveTutorialPointer"));
+    EXPECT_FALSE(events->isMoving());
 }
 
 class TutorialBareTest : public testing_support::StageTest {};
