@@ -1,0 +1,262 @@
+#include "levels/LunchLevelManager.h"
+
+#include "levels/BabyCharacter.h"
+#include "levels/LevelSteps.h"
+#include "platform/ui/Screen.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "platform/TypeBuilder.h"
+#include "platform/ui/UiRect.h"
+#include "shell/Timer.h"
+
+#include <array>
+#include <fmt/format.h>
+
+namespace game {
+
+REGISTER_TYPE(LunchLevelManager) {
+    type.Base<LevelManagerBase>()
+        .Field("thoughts", &LunchLevelManager::thoughts)
+        .Field("characterHolder", &LunchLevelManager::characterHolder)
+        .Field("buttonNext", &LunchLevelManager::buttonNext)
+        .Field("buttonHome", &LunchLevelManager::buttonHome)
+        .Method("SetPhase", &LunchLevelManager::SetPhase)
+        .Method("PhaseOneActions", &LunchLevelManager::PhaseOneActions)
+        .Method("PhaseTwoActions", &LunchLevelManager::PhaseTwoActions)
+        .Method("PhaseThreeActions", &LunchLevelManager::PhaseThreeActions)
+        .Method("PhaseFourActions", &LunchLevelManager::PhaseFourActions)
+        .Method("LevelDone", &LunchLevelManager::LevelDone);
+}
+
+namespace {
+
+using S = LevelSteps;
+
+constexpr platform::Color kCarrot{0.9f, 0.6f, 0.3f, 0.0f};
+constexpr platform::Color kMilk{1.0f, 0.9f, 0.6f, 1.0f};
+constexpr platform::Color kMilkHidden{1.0f, 0.9f, 0.6f, 0.0f};
+constexpr platform::Color kJuice{0.95f, 0.6f, 0.15f, 0.0f};
+
+} // namespace
+
+void LunchLevelManager::FitAspect(float aspect) {
+    if (!(aspect > 2.0f)) return;
+    platform::SceneObject* fix = platform::SceneObject::Find("AspectFix");
+    if (!fix) {
+        platform::Log::Error("LunchLevelManager: there is no \"AspectFix\" to fit to the wide screen");
+        return;
+    }
+    fix->transform().SetLocalScale({0.9f, 0.9f, 1.0f});
+    if (auto* rect = dynamic_cast<platform::UiRect*>(&fix->transform()))
+        rect->SetAnchoredPosition({0.0f, -220.0f});
+}
+
+void LunchLevelManager::OnCreate() {
+    FitAspect(platform::Screen::aspect());
+    S::SetActive(buttonNext.Get(), false);
+    S::SetActive(buttonHome.Get(), true);
+    BindLevelScript(this);
+    baby_ = PlaceBaby(characterHolder.Get());
+    ShowThought(0);
+}
+
+void LunchLevelManager::SetPhase(int phaseToSet) {
+    using Script = PhaseScript<LunchLevelManager>;
+    static constexpr std::array<Script, 4> kScripts{{
+        {"PhaseOneActions", &LunchLevelManager::PhaseOneActions},
+        {"PhaseTwoActions", &LunchLevelManager::PhaseTwoActions},
+        {"PhaseThreeActions", &LunchLevelManager::PhaseThreeActions},
+        {"PhaseFourActions", &LunchLevelManager::PhaseFourActions},
+    }};
+    BindPhaseScript(this, phaseToSet, kScripts);
+}
+
+void LunchLevelManager::PhaseOneActions(int compleatedAction) {
+    switch (compleatedAction) {
+    case 0: {
+        platform::SceneObject* button = CurrentItem(0);
+        S::SetInteractable(button, false);
+        S::SetActive(button, false);
+        S::OpenPopUp(CurrentItem(1));
+        break;
+    }
+    case 1: {
+        platform::SceneObject* spoon = CurrentItem(2);
+        S::ItemReset(spoon);
+        S::SetActive(S::ChildAt(spoon, {0}), true);
+        if (spoon && spoon->transform().parent()) {
+            platform::Transform* porridge = spoon->transform().parent()->Find("Poridge");
+            if (porridge)
+                S::SetImageEnabled(porridge->sceneObject(), true);
+            else
+                platform::Log::Error(fmt::format("Level step on {}: its parent has no child \"Poridge\"; the step is skipped",
+                                                 spoon->Path()));
+        }
+        break;
+    }
+    case 2: {
+        platform::SceneObject* spoon = CurrentItem(2);
+        S::SetActive(S::ChildAt(spoon, {0}), false);
+        platform::Ref<LunchLevelManager> self(this);
+        Timer::Schedule(this, 3.0f, [self] {
+            if (!self) return;
+            platform::SceneObject* potionButton = self->ItemOfPhase(0, 3);
+            S::SetActive(potionButton, true);
+            S::SetInteractable(potionButton, true);
+        });
+        S::PlayOnNearestAnimator(spoon, "JarSpill");
+        Baby("Action_Splash");
+        break;
+    }
+    case 3: {
+        platform::SceneObject* button = CurrentItem(3);
+        S::PlayOnNearestAnimator(button, "JarIdle");
+        S::SetInteractable(button, false);
+        S::SetActive(button, false);
+        S::OpenPopUp(CurrentItem(4));
+        break;
+    }
+    case 4: {
+        platform::SceneObject* spoon = CurrentItem(5);
+        S::RefreshAndRelease(spoon);
+        S::SetActive(S::ChildAt(spoon, {0}), true);
+        break;
+    }
+    case 5: {
+        S::SetActive(S::ChildAt(CurrentItem(5), {0}), false);
+        platform::SceneObject* napkin = CurrentItem(6);
+        S::RunEffect(S::FirstTargetOf(napkin), 0);
+        S::ItemReset(napkin);
+        Baby("Action_Eat");
+        HideThought();
+        break;
+    }
+    case 6:
+        Baby("Action_Default");
+        ShowThought(1);
+        S::ItemReset(NextPhaseItem(0));
+        break;
+    default: LogActionNotHandled(compleatedAction);
+    }
+}
+
+void LunchLevelManager::PhaseTwoActions(int compleatedAction) {
+    switch (compleatedAction) {
+    case 0: {
+        Baby("Action_Chew");
+        platform::SceneObject* napkin = CurrentItem(1);
+        S::RefreshAndRelease(napkin);
+        platform::SceneObject* target = S::FirstTargetOf(napkin);
+        S::Tint(S::ChildAt(target, {0}), kCarrot);
+        S::RunEffect(target, 2);
+        HideThought();
+        break;
+    }
+    case 1: {
+        Baby("Action_Default");
+        ShowThought(2);
+        platform::SceneObject* milkButton = NextPhaseItem(0);
+        S::SetActive(milkButton, true);
+        S::SetInteractable(milkButton, true);
+        break;
+    }
+    default: LogActionNotHandled(compleatedAction);
+    }
+}
+
+void LunchLevelManager::PhaseThreeActions(int compleatedAction) {
+    switch (compleatedAction) {
+    case 0:
+        S::SetInteractable(CurrentItem(0), false);
+        S::OpenPopUp(CurrentItem(1));
+        break;
+    case 1: {
+        platform::SceneObject* bottle = CurrentItem(2);
+        platform::SceneObject* button = CurrentItem(0);
+        S::Tint(S::ChildAt(S::FirstTargetOf(bottle), {0, 0}), kMilk);
+        platform::SceneObject* milk = S::ChildAt(bottle, {0});
+        S::Tint(milk, kMilk);
+        S::SetActive(milk, true);
+        S::SetActive(button, false);
+        if (button && button->transform().parent())
+            S::SetActive(S::ChildAt(button->transform().parent()->sceneObject(), {0}), false);
+        if (bottle && bottle->transform().parent()) S::SetActive(bottle->transform().parent()->sceneObject(), true);
+        S::RefreshAndRelease(bottle);
+        break;
+    }
+    case 2: {
+        S::SetActive(S::ChildAt(CurrentItem(2), {0}), false);
+        platform::SceneObject* napkin = CurrentItem(3);
+        S::RefreshAndRelease(napkin);
+        platform::SceneObject* target = S::FirstTargetOf(napkin);
+        S::Tint(S::ChildAt(target, {0}), kMilkHidden);
+        S::RunEffect(target, 0);
+        Baby("Action_Eat");
+        HideThought();
+        break;
+    }
+    case 3: {
+        Baby("Action_Default");
+        platform::SceneObject* juiceButton = NextPhaseItem(0);
+        S::SetActive(juiceButton, true);
+        S::SetInteractable(juiceButton, true);
+        ShowThought(3);
+        break;
+    }
+    default: LogActionNotHandled(compleatedAction);
+    }
+}
+
+void LunchLevelManager::PhaseFourActions(int compleatedAction) {
+    platform::Ref<LunchLevelManager> self(this);
+    switch (compleatedAction) {
+    case 0: {
+        platform::SceneObject* button = CurrentItem(0);
+        S::PlayOnNearestAnimator(button, "Juice_Pour");
+        S::SetInteractable(button, false);
+        Timer::Schedule(this, 4.5f, [self] {
+            if (!self) return;
+            platform::SceneObject* juiceButton = self->CurrentItem(0);
+            S::SetInteractable(juiceButton, false);
+            S::SetActive(juiceButton, false);
+            S::ItemReset(self->CurrentItem(1));
+        });
+        break;
+    }
+    case 1: {
+        Baby("Action_Eat");
+        HideThought();
+        platform::SceneObject* target = S::FirstTargetOf(CurrentItem(2));
+        S::Tint(S::ChildAt(target, {0}), kJuice);
+        S::RunEffect(target, 2);
+        Timer::Schedule(this, 3.5f, [self] {
+            if (self) S::RefreshAndRelease(self->CurrentItem(2));
+        });
+        break;
+    }
+    case 2: Baby("Action_Default"); break;
+    default: LogActionNotHandled(compleatedAction);
+    }
+}
+
+void LunchLevelManager::LevelDone() { PresentLevelDone(buttonNext.Get(), buttonHome.Get()); }
+
+void LunchLevelManager::Baby(const char* state) { S::PlayOnBaby(baby_.Get(), state); }
+
+void LunchLevelManager::ShowThought(int index) {
+    auto* character = baby_ ? baby_->GetComponent<BabyCharacter>() : nullptr;
+    if (!character) return; // a level without its baby was reported at set-up
+    if (index < 0 || static_cast<size_t>(index) >= thoughts.size()) {
+        platform::Log::Error(fmt::format("LunchLevelManager on {}: thoughts has no entry {}; the thought is not shown",
+                                         sceneObject().Path(), index));
+        return;
+    }
+    character->ShowThought(thoughts[static_cast<size_t>(index)]);
+}
+
+void LunchLevelManager::HideThought() {
+    if (auto* character = baby_ ? baby_->GetComponent<BabyCharacter>() : nullptr) character->HideThought();
+}
+
+} // namespace game
