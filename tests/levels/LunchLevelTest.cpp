@@ -1,0 +1,213 @@
+#include "shell/ShellTest.h"
+
+#include "interaction/ItemDrag.h"
+#include "levels/BabyCharacter.h"
+#include "levels/LunchLevelManager.h"
+#include "platform/Assets.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiRect.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing_support;
+using game::LunchLevelManager;
+using platform::SceneObject;
+
+namespace {
+
+constexpr const char* kAspectFix = "Canvas/Content/AspectFix";
+
+class LunchLevelTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        platform::Assets::AddRootFirst(std::string(FAIRYTALE_TEST_FIXTURES) + "/lunch_popups");
+        platform::Engine& engine = platform::Engine::Get();
+        platform::AudioSystem::Install(true);
+        engine.AddSystem(std::make_unique<platform::PhysicsWorld>());
+        engine.AddSystem(std::make_unique<platform::EventSystem>());
+        engine.AddSystem(std::make_unique<platform::AnimationSystem>());
+        game::GlobalVariables::selectedCharacter = "BabyGirl";
+    }
+    void TearDown() override {
+        platform::Screen::SetSize(1920, 1080);
+        ShellTest::TearDown();
+    }
+    LunchLevelManager* Load(const std::string& stage = "Gameplay_Lunch") {
+        EXPECT_TRUE(platform::Stages::Load(stage));
+        Step(2);
+        SceneObject* o = SceneObject::Find(stage == "Gameplay_Lunch" ? "LunchLevel" : "Level");
+        return o ? o->GetComponent<LunchLevelManager>() : nullptr;
+    }
+    static SceneObject* At(const std::string& path) { return SceneObject::FindPath(std::string(kAspectFix) + "/" + path, true); }
+    static bool Draggable(const std::string& path) {
+        auto* drag = At(path)->GetComponent<game::ItemDrag>();
+        return drag->isDraggable && !drag->itemFinishedState();
+    }
+    static bool Interactable(const std::string& path) {
+        return At(path)->activeInHierarchy() && At(path)->GetComponent<platform::Button>()->interactable;
+    }
+    static std::string Thought(LunchLevelManager* level) {
+        return level->baby()->GetComponent<game::BabyCharacter>()->thought->sprite.path;
+    }
+    static void Act(LunchLevelManager* level, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            level->ActionDoneInPhase();
+    }
+};
+
+TEST_F(LunchLevelTest, OnlyAScreenWiderThanTwoToOneMovesAndShrinksTheLayout) {
+    struct Case {
+        int width;
+        bool fitted;
+    };
+    for (const Case c : {Case{2268, true}, Case{2160, false}, Case{1920, false}, Case{1440, false}, Case{2520, true}}) {
+        platform::Screen::SetSize(c.width, 1080);
+        ASSERT_NE(Load(), nullptr);
+        auto* fix = dynamic_cast<platform::UiRect*>(&SceneObject::FindPath(kAspectFix)->transform());
+        ASSERT_NE(fix, nullptr);
+        EXPECT_EQ(fix->localScale(), c.fitted ? glm::vec3(0.9f, 0.9f, 1.0f) : glm::vec3(1.0f)) << c.width;
+        EXPECT_EQ(fix->anchoredPosition(), c.fitted ? glm::vec2(0.0f, -220.0f) : glm::vec2(0.0f)) << c.width;
+    }
+}
+
+TEST_F(LunchLevelTest, SetUpPlacesTheChosenBabyThinkingOfPorridge) {
+    for (const char* baby : {"BabyGirl", "BabyBoy"}) {
+        game::GlobalVariables::selectedCharacter = baby;
+        LunchLevelManager* level = Load();
+        ASSERT_NE(level, nullptr);
+        ASSERT_NE(level->baby(), nullptr) << baby;
+        EXPECT_EQ(level->baby()->name, baby);
+        EXPECT_EQ(level->baby()->transform().parent(), &At("BabyHolder")->transform());
+        EXPECT_EQ(Thought(level), "lunch_thoughts.svg#porridge");
+        EXPECT_FALSE(SceneObject::FindPath("Canvas/Content/ButtonNext", true)->activeSelf());
+        EXPECT_TRUE(SceneObject::FindPath("Canvas/UIButtonsHolder/ButtonHome")->activeSelf());
+        EXPECT_TRUE(Interactable("ButtonStove"));
+        EXPECT_FALSE(Draggable("Jar/Spoon"));
+    }
+    EXPECT_FALSE(LogContains("Level step"));
+}
+
+TEST_F(LunchLevelTest, TheCookingReleasesTheSpoonAndThePotionButtonComesThreeSecondsAfterIt) {
+    LunchLevelManager* level = Load();
+    Act(level); // the stove
+    EXPECT_FALSE(At("ButtonStove")->activeSelf());
+    EXPECT_TRUE(SceneObject::FindPath("Canvas/PopUps/PopUpCooking")->activeSelf());
+    Act(level); // the cooking is done
+    EXPECT_TRUE(Draggable("Jar/Spoon"));
+    EXPECT_TRUE(At("Jar/Spoon/Food")->activeSelf());
+    EXPECT_TRUE(At("Jar/Poridge")->GetComponent<platform::Image>()->enabled());
+    Act(level); // the first spoonful
+    EXPECT_FALSE(At("Jar/Spoon/Food")->activeSelf());
+    EXPECT_EQ(At("Jar")->GetComponent<platform::AnimationController>()->GetCurrentState().name, "JarSpill");
+    StepSeconds(2.95f);
+    EXPECT_FALSE(At("Jar/ButtonPotion")->activeSelf());
+    StepSeconds(0.06f);
+    EXPECT_TRUE(Interactable("Jar/ButtonPotion"));
+    Act(level); // the potion button
+    EXPECT_FALSE(At("Jar/ButtonPotion")->activeSelf());
+    EXPECT_EQ(At("Jar")->GetComponent<platform::AnimationController>()->GetCurrentState().name, "JarIdle");
+    EXPECT_TRUE(SceneObject::FindPath("Canvas/PopUps/PopUpMagicPotion")->activeSelf());
+    EXPECT_FALSE(LogContains("Level step"));
+}
+
+TEST_F(LunchLevelTest, TheThoughtFollowsThePhasesAndIsGoneWhileTheBabyEats) {
+    LunchLevelManager* level = Load();
+    std::vector<std::string> thoughts{Thought(level)};
+    auto note = [&] { thoughts.push_back(Thought(level)); };
+    Act(level, 6); // up to the second spoonful: the baby eats
+    note();
+    Act(level); // the napkin: phase 0 is done
+    note();
+    Act(level); // the carrot
+    note();
+    Act(level); // the napkin: phase 1 is done
+    note();
+    Act(level, 3); // the milk, the bottle: the baby drinks
+    note();
+    Act(level); // the napkin: phase 2 is done
+    note();
+    EXPECT_THAT(thoughts, ::testing::ElementsAre("lunch_thoughts.svg#porridge", "", "lunch_thoughts.svg#carrot", "",
+                                                 "lunch_thoughts.svg#milk", "", "lunch_thoughts.svg#juice"));
+}
+
+TEST_F(LunchLevelTest, TheGlassComesFourAndAHalfSecondsAfterTheJuiceButtonAndTheLevelEnds) {
+    LunchLevelManager* level = Load();
+    Act(level, 13);
+    EXPECT_EQ(level->phasesDoneCount(), 3);
+    EXPECT_TRUE(Interactable("JuiceHolder/ButtonJuice"));
+    Act(level); // the juice button
+    EXPECT_FALSE(At("JuiceHolder/ButtonJuice")->GetComponent<platform::Button>()->interactable);
+    StepSeconds(4.45f);
+    EXPECT_TRUE(At("JuiceHolder/ButtonJuice")->activeSelf());
+    EXPECT_FALSE(Draggable("JuiceHolder/Glass"));
+    StepSeconds(0.06f);
+    EXPECT_FALSE(At("JuiceHolder/ButtonJuice")->activeSelf());
+    EXPECT_TRUE(Draggable("JuiceHolder/Glass"));
+    Act(level); // the glass: the napkin follows 3.5 s later
+    platform::Log::ClearCapture();
+    StepSeconds(3.45f);
+    EXPECT_FALSE(LogContains("ItemReset Napkin"));
+    StepSeconds(0.06f);
+    EXPECT_TRUE(LogContains("ItemReset Napkin"));
+    Act(level); // the napkin: the level is done
+    ASSERT_TRUE(level->levelFinishedState());
+    EXPECT_TRUE(LogContains("Phase not handeled: 4"));
+    EXPECT_TRUE(LogContains("Level is done"));
+    EXPECT_TRUE(SceneObject::FindPath("Canvas/Content/ButtonNext", true)->activeSelf());
+    EXPECT_FALSE(SceneObject::FindPath("Canvas/UIButtonsHolder/ButtonHome", true)->activeSelf());
+    EXPECT_FALSE(LogContains("Level step"));
+}
+
+TEST_F(LunchLevelTest, WithoutItsCharacterTheLevelSaysSoAndStillPlays) {
+    game::GlobalVariables::selectedCharacter = "BabyNobody";
+    LunchLevelManager* level = Load();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->baby(), nullptr);
+    EXPECT_TRUE(LogContains("the character template \"Characters/BabyNobody\" could not be loaded"));
+    Act(level, 16);
+    EXPECT_TRUE(level->levelFinishedState());
+    EXPECT_TRUE(LogContains("Level is done"));
+}
+
+TEST_F(LunchLevelTest, BrokenContentIsReportedStepByStep) {
+    game::GlobalVariables::selectedCharacter = "TestBaby";
+    platform::Screen::SetSize(2268, 1080);
+    LunchLevelManager* level = Load("LunchBroken");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(LogContains("LunchLevelManager: there is no \"AspectFix\" to fit to the wide screen"));
+    EXPECT_TRUE(LogContains("the thought sprite \"lunch_no_such_thought.svg#soup\" is not found"));
+    Act(level); // opens a pop-up that is none
+    EXPECT_TRUE(LogContains("Level step on Canvas/Content/NotAPopUp: it is not a pop-up (it has no Menu), so it is not opened"));
+    EXPECT_FALSE(SceneObject::FindPath("Canvas/Content/ButtonCook", true)->activeSelf());
+    Act(level); // releases an item that is not set
+    EXPECT_TRUE(LogContains("Level on Level: item 2 of phase 0 is not set (or is gone); the step is skipped"));
+    Act(level, 5); // the end of the phase asks for a thought there is none of, and an item of a phase too short
+    EXPECT_TRUE(LogContains("thoughts has no entry 1; the thought is not shown"));
+    EXPECT_TRUE(LogContains("Level on Level: item 0 of phase 1 is not set"));
+    Act(level);
+    EXPECT_TRUE(LogContains("levelConfig has no item 1 in phase 1"));
+    EXPECT_TRUE(LogContains("Level is done"));
+}
+
+TEST_F(LunchLevelTest, AnEmptyLevelConfigLeavesAnInertLevel) {
+    SceneObject* o = SceneObject::Create("Level");
+    o->SetActive(false);
+    auto* level = o->AddComponent<LunchLevelManager>();
+    game::GlobalVariables::selectedCharacter = "TestBaby";
+    o->SetActive(true);
+    EXPECT_TRUE(LogContains("Level on Level: levelConfig is empty"));
+    EXPECT_TRUE(LogContains("characterHolder is not set"));
+    Act(level, 2);
+    EXPECT_EQ(LogCount("levelConfig has no phase 0; the action is ignored"), 2);
+    EXPECT_FALSE(LogContains("Level is done"));
+}
+
+} // namespace
