@@ -1,4 +1,5 @@
 #include "shell/ShellTest.h"
+#include "support/ScreenShapes.h"
 
 #include "interaction/ItemDrag.h"
 #include "levels/BabyCharacter.h"
@@ -208,6 +209,21 @@ TEST_F(LunchLevelTest, AnEmptyLevelConfigLeavesAnInertLevel) {
     Act(level, 2);
     EXPECT_EQ(LogCount("levelConfig has no phase 0; the action is ignored"), 2);
     EXPECT_FALSE(LogContains("Level is done"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LunchLevelTest, EveryTapTargetFitsAtEveryScreenShape) {
+    TapTargetRules rules;
+    // The buttons and items that come later in play are checked too.
+    rules.prepare = [] {
+        for (const char* path : {"Jar/ButtonPotion", "MilkCorner/ButtonMilk", "BottleHolder", "JuiceHolder/ButtonJuice"})
+            SceneObject::FindPath(std::string(kAspectFix) + "/" + path, true)->SetActive(true);
+        SceneObject::FindPath("Canvas/Content/ButtonNext", true)->SetActive(true);
+    };
+    EXPECT_GT(ExpectTapTargetsFit("Gameplay_Lunch", rules), 0);
 }
 
 } // namespace
