@@ -2,11 +2,11 @@
 
 #include "levels/BabyCharacter.h"
 #include "levels/LevelSteps.h"
-#include "platform/ui/Screen.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "platform/TypeBuilder.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/UiRect.h"
 #include "shell/Timer.h"
 
@@ -90,8 +90,9 @@ void LunchLevelManager::PhaseOneActions(int compleatedAction) {
             if (porridge)
                 S::SetImageEnabled(porridge->sceneObject(), true);
             else
-                platform::Log::Error(fmt::format("Level step on {}: its parent has no child \"Poridge\"; the step is skipped",
-                                                 spoon->Path()));
+                platform::Log::Error(
+                    fmt::format("Level step on {}: its parent has no child \"Poridge\"; the step is skipped",
+                                spoon->Path()));
         }
         break;
     }
@@ -137,7 +138,8 @@ void LunchLevelManager::PhaseOneActions(int compleatedAction) {
         ShowThought(1);
         S::ItemReset(NextPhaseItem(0));
         break;
-    default: LogActionNotHandled(compleatedAction);
+    default:
+        LogActionNotHandled(compleatedAction);
     }
 }
 
@@ -161,7 +163,8 @@ void LunchLevelManager::PhaseTwoActions(int compleatedAction) {
         S::SetInteractable(milkButton, true);
         break;
     }
-    default: LogActionNotHandled(compleatedAction);
+    default:
+        LogActionNotHandled(compleatedAction);
     }
 }
 
@@ -181,7 +184,8 @@ void LunchLevelManager::PhaseThreeActions(int compleatedAction) {
         S::SetActive(button, false);
         if (button && button->transform().parent())
             S::SetActive(S::ChildAt(button->transform().parent()->sceneObject(), {0}), false);
-        if (bottle && bottle->transform().parent()) S::SetActive(bottle->transform().parent()->sceneObject(), true);
+        if (bottle && bottle->transform().parent())
+            S::SetActive(bottle->transform().parent()->sceneObject(), true);
         S::RefreshAndRelease(bottle);
         break;
     }
@@ -204,7 +208,8 @@ void LunchLevelManager::PhaseThreeActions(int compleatedAction) {
         ShowThought(3);
         break;
     }
-    default: LogActionNotHandled(compleatedAction);
+    default:
+        LogActionNotHandled(compleatedAction);
     }
 }
 
@@ -235,21 +240,29 @@ void LunchLevelManager::PhaseFourActions(int compleatedAction) {
         });
         break;
     }
-    case 2: Baby("Action_Default"); break;
-    default: LogActionNotHandled(compleatedAction);
+    case 2:
+        Baby("Action_Default");
+        break;
+    default:
+        LogActionNotHandled(compleatedAction);
     }
 }
 
-void LunchLevelManager::LevelDone() { PresentLevelDone(buttonNext.Get(), buttonHome.Get()); }
+void LunchLevelManager::LevelDone() {
+    PresentLevelDone(buttonNext.Get(), buttonHome.Get());
+}
 
-void LunchLevelManager::Baby(const char* state) { S::PlayOnBaby(baby_.Get(), state); }
+void LunchLevelManager::Baby(const char* state) {
+    S::PlayOnBaby(baby_.Get(), state);
+}
 
 void LunchLevelManager::ShowThought(int index) {
     auto* character = baby_ ? baby_->GetComponent<BabyCharacter>() : nullptr;
     if (!character) return; // a level without its baby was reported at set-up
     if (index < 0 || static_cast<size_t>(index) >= thoughts.size()) {
-        platform::Log::Error(fmt::format("LunchLevelManager on {}: thoughts has no entry {}; the thought is not shown",
-                                         sceneObject().Path(), index));
+        platform::Log::Error(
+            fmt::format("LunchLevelManager on {}: thoughts has no entry {}; the thought is not shown",
+                        sceneObject().Path(), index));
         return;
     }
     character->ShowThought(thoughts[static_cast<size_t>(index)]);

@@ -4,7 +4,6 @@
 #include "interaction/ItemDrag.h"
 #include "levels/BabyCharacter.h"
 #include "levels/LunchLevelManager.h"
-#include "platform/Assets.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -29,7 +28,6 @@ class LunchLevelTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        platform::Assets::AddRootFirst(std::string(FAIRYTALE_TEST_FIXTURES) + "/lunch_popups");
         platform::Engine& engine = platform::Engine::Get();
         platform::AudioSystem::Install(true);
         engine.AddSystem(std::make_unique<platform::PhysicsWorld>());
@@ -47,7 +45,9 @@ protected:
         SceneObject* o = SceneObject::Find(stage == "Gameplay_Lunch" ? "LunchLevel" : "Level");
         return o ? o->GetComponent<LunchLevelManager>() : nullptr;
     }
-    static SceneObject* At(const std::string& path) { return SceneObject::FindPath(std::string(kAspectFix) + "/" + path, true); }
+    static SceneObject* At(const std::string& path) {
+        return SceneObject::FindPath(std::string(kAspectFix) + "/" + path, true);
+    }
     static bool Draggable(const std::string& path) {
         auto* drag = At(path)->GetComponent<game::ItemDrag>();
         return drag->isDraggable && !drag->itemFinishedState();
@@ -69,7 +69,8 @@ TEST_F(LunchLevelTest, OnlyAScreenWiderThanTwoToOneMovesAndShrinksTheLayout) {
         int width;
         bool fitted;
     };
-    for (const Case c : {Case{2268, true}, Case{2160, false}, Case{1920, false}, Case{1440, false}, Case{2520, true}}) {
+    for (const Case c :
+         {Case{2268, true}, Case{2160, false}, Case{1920, false}, Case{1440, false}, Case{2520, true}}) {
         platform::Screen::SetSize(c.width, 1080);
         ASSERT_NE(Load(), nullptr);
         auto* fix = dynamic_cast<platform::UiRect*>(&SceneObject::FindPath(kAspectFix)->transform());
@@ -135,8 +136,9 @@ TEST_F(LunchLevelTest, TheThoughtFollowsThePhasesAndIsGoneWhileTheBabyEats) {
     note();
     Act(level); // the napkin: phase 2 is done
     note();
-    EXPECT_THAT(thoughts, ::testing::ElementsAre("lunch_thoughts.svg#porridge", "", "lunch_thoughts.svg#carrot", "",
-                                                 "lunch_thoughts.svg#milk", "", "lunch_thoughts.svg#juice"));
+    EXPECT_THAT(thoughts,
+                ::testing::ElementsAre("lunch_thoughts.svg#porridge", "", "lunch_thoughts.svg#carrot", "",
+                                       "lunch_thoughts.svg#milk", "", "lunch_thoughts.svg#juice"));
 }
 
 TEST_F(LunchLevelTest, TheGlassComesFourAndAHalfSecondsAfterTheJuiceButtonAndTheLevelEnds) {
@@ -186,11 +188,14 @@ TEST_F(LunchLevelTest, BrokenContentIsReportedStepByStep) {
     EXPECT_TRUE(LogContains("LunchLevelManager: there is no \"AspectFix\" to fit to the wide screen"));
     EXPECT_TRUE(LogContains("the thought sprite \"lunch_no_such_thought.svg#soup\" is not found"));
     Act(level); // opens a pop-up that is none
-    EXPECT_TRUE(LogContains("Level step on Canvas/Content/NotAPopUp: it is not a pop-up (it has no Menu), so it is not opened"));
+    EXPECT_TRUE(LogContains(
+        "Level step on Canvas/Content/NotAPopUp: it is not a pop-up (it has no Menu), so it is not opened"));
     EXPECT_FALSE(SceneObject::FindPath("Canvas/Content/ButtonCook", true)->activeSelf());
     Act(level); // releases an item that is not set
-    EXPECT_TRUE(LogContains("Level on Level: item 2 of phase 0 is not set (or is gone); the step is skipped"));
-    Act(level, 5); // the end of the phase asks for a thought there is none of, and an item of a phase too short
+    EXPECT_TRUE(
+        LogContains("Level on Level: item 2 of phase 0 is not set (or is gone); the step is skipped"));
+    Act(level,
+        5); // the end of the phase asks for a thought there is none of, and an item of a phase too short
     EXPECT_TRUE(LogContains("thoughts has no entry 1; the thought is not shown"));
     EXPECT_TRUE(LogContains("Level on Level: item 0 of phase 1 is not set"));
     Act(level);
@@ -219,7 +224,8 @@ TEST_F(LunchLevelTest, EveryTapTargetFitsAtEveryScreenShape) {
     TapTargetRules rules;
     // The buttons and items that come later in play are checked too.
     rules.prepare = [] {
-        for (const char* path : {"Jar/ButtonPotion", "MilkCorner/ButtonMilk", "BottleHolder", "JuiceHolder/ButtonJuice"})
+        for (const char* path :
+             {"Jar/ButtonPotion", "MilkCorner/ButtonMilk", "BottleHolder", "JuiceHolder/ButtonJuice"})
             SceneObject::FindPath(std::string(kAspectFix) + "/" + path, true)->SetActive(true);
         SceneObject::FindPath("Canvas/Content/ButtonNext", true)->SetActive(true);
     };
