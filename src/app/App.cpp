@@ -16,6 +16,7 @@
 #include "platform/render/SvgRasterizer.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
+#include "shell/GameController.h"
 #include "shell/GrownUpGate.h"
 
 #include <SDL.h>
@@ -202,6 +203,7 @@ void App::InstallSystems() {
     // Nobody watches a headless run without a script: its ads close themselves.
     AdsSdk::Install(ads, !windowed_ && options_.scriptFile.empty());
     GrownUpGate::enabled = options_.grownUpGate;
+    if (options_.studioMode) GameController::gameMode = *options_.studioMode;
     if (auto* renderer = Engine::Get().GetSystem<SceneRenderer>()) renderer->drawEveryFrame = windowed_;
 }
 

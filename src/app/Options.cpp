@@ -43,6 +43,8 @@ const char* UsageText() {
            "  --stage NAME           starts at this stage instead of the intro\n"
            "  --fullscreen           starts full screen (F11 toggles it in a window)\n"
            "  --no-grown-up-gate     opens web addresses without asking a grown-up first (tests)\n"
+           "  --studio-mode N        the studio's play variant: 2 puzzle first (default), 1 construct, 0 "
+           "drawing\n"
            "  --help                 shows this text\n"
            "  --version              shows the game's version\n"
            "\n"
@@ -119,6 +121,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--no-grown-up-gate") {
             o.grownUpGate = false;
+        } else if (a == "--studio-mode") {
+            if (!value(v)) return std::nullopt;
+            if (v != "0" && v != "1" && v != "2") {
+                error = fmt::format("--studio-mode expects 0, 1 or 2, got \"{}\"", v);
+                return std::nullopt;
+            }
+            o.studioMode = v[0] - '0';
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return std::nullopt;
         } else if (a == "--stage") {

@@ -17,8 +17,9 @@ struct Options {
     std::string logFile;
     std::string scriptFile;
     std::optional<long> frames;
-    std::string adsProfile;  // empty: "fill"
-    bool grownUpGate = true; // a grown-up's answer before any web address opens
+    std::string adsProfile;        // empty: "fill"
+    bool grownUpGate = true;       // a grown-up's answer before any web address opens
+    std::optional<int> studioMode; // the studio's play variant (GameController::gameMode)
     std::string screenshotFile;
     std::vector<std::string> assetDirs;
     std::string firstStage; // empty: the build's first stage

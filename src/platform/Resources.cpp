@@ -22,7 +22,9 @@ std::map<std::string, std::shared_ptr<DataAsset>>& Cache() {
 
 std::shared_ptr<DataAsset> BuildAsset(const std::string& path, const json& j, LoadContext& ctx) {
     const TypeRegistry& registry = TypeRegistry::Instance();
-    if (j.is_object() && (j.contains("params") || j.contains("objects"))) {
+    // A file naming its type is a data asset, even when one of its fields is called "objects".
+    const bool typed = j.is_object() && j.contains("type") && j["type"].is_string();
+    if (j.is_object() && (j.contains("params") || (j.contains("objects") && !typed))) {
         auto asset = std::make_shared<Template>();
         asset->SetPath(path);
         if (j.contains("params"))
@@ -31,8 +33,7 @@ std::shared_ptr<DataAsset> BuildAsset(const std::string& path, const json& j, Lo
             DataLoader::BuildStageBase(*asset, j, ctx);
         return asset;
     }
-    bool isData = j.is_object() && j.contains("type") && j["type"].is_string() && !j.contains("components") &&
-                  !j.contains("children") && !j.contains("template");
+    bool isData = typed && !j.contains("components") && !j.contains("children") && !j.contains("template");
     if (!isData) {
         auto asset = std::make_shared<Template>();
         asset->SetPath(path);
