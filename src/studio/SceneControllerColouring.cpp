@@ -94,6 +94,7 @@ Sequence SceneController::RefreshColorsCoroutine() {
     }
     for (size_t i = 0; i < palette.size(); ++i) {
         SceneObject* entry = SceneObject::Instantiate(*iconPrefab->root(), contentRef.Get());
+        entry->name = "ColorEntry" + std::to_string(i);
         const Color c = palette[i];
         if (Image* swatch = SwatchOf(*entry))
             swatch->color = Color{static_cast<float>(static_cast<int>(c.r * 255.0f)) / 255.0f,

@@ -97,6 +97,7 @@ void SceneController::LoadObjects() {
         }
         if (objectInterfacePrefab && objectInterfacePrefab->root() && content) {
             SceneObject* button = SceneObject::Instantiate(*objectInterfacePrefab->root(), content);
+            button->name = "ObjectEntry" + std::to_string(constructObjectPointers.size() - 1);
             button->SetActive(true);
             if (auto* spawner = button->GetComponent<ObjectPanelEntry>()) spawner->target = copy;
             auto* look = button->GetComponent<ButtonObject>();

@@ -52,6 +52,7 @@ void SceneController::BuildPuzzlePanel() {
         ++puzzlePieces;
         if (!objectInterfacePrefab || !objectInterfacePrefab->root()) continue;
         SceneObject* button = SceneObject::Instantiate(*objectInterfacePrefab->root(), content);
+        button->name = "PieceEntry" + piece->name;
         button->SetActive(true);
         if (auto* spawner = button->GetComponent<ObjectPanelEntry>()) spawner->target = piece;
         auto* look = button->GetComponent<ButtonObject>();
@@ -138,6 +139,11 @@ void SceneController::Victory() {
         if (piece) ShowPlaced(*piece.Get(), true);
     if (SceneObject* copy = selectedGameObject.Get()) SceneObject::Destroy(copy);
     selectedGameObject.Reset();
+    // The objects panel now offers the scene's objects instead of the pieces.
+    if (SceneObject* content = PanelContent(objectsPanel.Get()))
+        for (int i = 0; i < content->childCount(); ++i)
+            SceneObject::Destroy(content->GetChild(i));
+    LoadObjects();
     StartModeSwitch(SceneMode::Puzzle, SceneMode::Draw);
 }
 

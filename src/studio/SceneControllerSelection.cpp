@@ -197,6 +197,7 @@ Sequence SceneController::LoadEpisode(std::string episodeName) {
             pieces_.emplace_back(holder->GetChild(i));
     StartSequence("ShiftEpisode", ShiftEpisode(clone));
     EnableAnimators(*clone, false);
+    if (GameController::gameMode != 2) LoadObjects();
     if (GameController::gameMode == 2) {
         puzzleHits = -1;
         StartSequence("WaitToSetUpPuzzle", WaitToSetUpPuzzle());
@@ -207,6 +208,12 @@ Sequence SceneController::LoadEpisode(std::string episodeName) {
     if (GameController::gameMode == 1) SetActive(selectScenePanel, false);
     co_await WaitForSeconds(1.5f);
     if (SceneObject* picture = episode_.Get()) EnableAnimators(*picture, true);
+    // The drawing and construct variants open on their own tools; the puzzle variant's switch
+    // comes from its set-up.
+    if (GameController::gameMode == 1)
+        StartModeSwitch(SceneMode::Draw, SceneMode::Move);
+    else if (GameController::gameMode != 2)
+        StartModeSwitch(SceneMode::Move, SceneMode::Draw);
 }
 
 Sequence SceneController::ShiftEpisode(Ref<SceneObject> target) {

@@ -19,10 +19,10 @@ TEST_F(StudioTest, BrokenScenesAreReportedAndTheChildCanGoBack) {
         const char* named; // what the error line names
     };
     const Case cases[] = {
-        {2, "SceneObjectsConfig/Palette2"},      // a palette without colours
-        {3, "SceneObjectsConfig/Palette3"},      // defaultColorIndex outside the palette
-        {4, "SceneObjectsConfig/SceneObjects4"}, // no SceneObjects asset
-        {8, "episodeSprites"},                   // too few episode sprites for scene 8
+        {2, "SceneObjectsConfig/Palette2"},        // a palette without colours
+        {3, "SceneObjectsConfig/Palette3"},        // defaultColorIndex outside the palette
+        {11, "SceneObjectsConfig/SceneObjects11"}, // no SceneObjects asset
+        {8, "episodeSprites"},                     // too few episode sprites for scene 8
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

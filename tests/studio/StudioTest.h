@@ -62,14 +62,13 @@ protected:
         undo = Camera()->GetComponent<game::UndoController>();
         ASSERT_TRUE(studio && undo);
     }
-    // Scene 1, episode 1, until the picture takes touches (the first mode switch is over).
+    // Scene 1, episode 1 (the construct variant: the episode its scene picks), until the picture
+    // takes touches: the first mode switch (to Puzzle, Draw or Move by the variant) is over.
     void OpenPicture(int scene = 1, int episode = 1) {
         studio->SelectScene(scene);
         Step();
         if (game::GameController::gameMode != 1) studio->SelectEpisode(episode);
-        StepSeconds(4.0f);
-        if (game::GameController::gameMode != 2) studio->DelayChangeMode();
-        StepSeconds(2.5f);
+        StepSeconds(6.5f);
     }
     static platform::SceneObject* Camera() { return platform::SceneObject::Find("Main Camera"); }
     platform::SceneObject* Part(const std::string& path) const {

@@ -130,6 +130,9 @@ TEST_F(StudioTest, ANewActionLeavesTheUndoneOneRedoable) {
 TEST_F(StudioTest, ConstructVariantSwitchesToTheModeOfTheUndoneStep) {
     StartStudio(1);
     OpenPicture();
+    ASSERT_EQ(studio->mode, SceneMode::Move) << "the construct variant opens on its objects";
+    studio->SwitchToDrawMode();
+    StepSeconds(2.5f);
     ASSERT_EQ(studio->mode, SceneMode::Draw);
     SceneObject* placed = SceneObject::Create("Placed");
     undo->AddStep(Of(game::Step::Placement, placed));
@@ -149,6 +152,9 @@ TEST_F(StudioTest, ConstructVariantSwitchesToTheModeOfTheUndoneStep) {
 TEST_F(StudioTest, CleanForgetsOnlyTheCurrentModesHistoryInTheConstructVariant) {
     StartStudio(1);
     OpenPicture();
+    ASSERT_EQ(studio->mode, SceneMode::Move) << "the construct variant opens on its objects";
+    studio->SwitchToDrawMode();
+    StepSeconds(2.5f);
     ASSERT_EQ(studio->mode, SceneMode::Draw);
     SceneObject* placed = SceneObject::Create("Placed");
     SceneObject* house = Part("AnimationHolder/House");
