@@ -32,8 +32,24 @@ Image* SwatchOf(SceneObject& entry) {
     return entry.GetComponent<Image>();
 }
 
+// Whether the entries stand in a column (the chosen one moves out to the side) or in a row (it
+// moves up out of the row).
+bool InColumn(SceneObject* entry) {
+    SceneObject* content = entry ? entry->parent() : nullptr;
+    auto* layout = content ? content->GetComponent<DynamicContentSize>() : nullptr;
+    return !layout || layout->isVertical;
+}
+
+// Sets the entry's offset across the list: 20 stands out, 0 is in line.
+void SetAcross(SceneObject* entry, float offset) {
+    UiRect* rect = UiRect::Of(entry);
+    if (!rect) return;
+    const glm::vec2 p = rect->anchoredPosition();
+    rect->SetAnchoredPosition(InColumn(entry) ? glm::vec2(offset, p.y) : glm::vec2(p.x, offset));
+}
+
 void PushOut(SceneObject* entry) {
-    if (UiRect* rect = UiRect::Of(entry)) rect->SetAnchoredPosition({20.0f, rect->anchoredPosition().y});
+    SetAcross(entry, 20.0f);
 }
 
 bool PaletteUsable(const ColorPalette* config, const char* operation) {
@@ -108,8 +124,7 @@ Sequence SceneController::RefreshColorsCoroutine() {
                 // The chosen entry stands out; the others go back in line.
                 if (SceneObject* parent = entryRef ? entryRef->parent() : nullptr)
                     for (int k = 0; k < parent->childCount(); ++k)
-                        if (UiRect* r = UiRect::Of(parent->GetChild(k)))
-                            r->SetAnchoredPosition({0.0f, r->anchoredPosition().y});
+                        SetAcross(parent->GetChild(k), 0.0f);
                 PushOut(entryRef.Get());
             });
         }
@@ -134,7 +149,7 @@ Sequence SceneController::RefreshColorsCoroutine() {
         PushOut(chosen);
         UiRect* contentRect = UiRect::Of(panelContent);
         SceneObject* scroll = panelContent->parent();
-        if (contentRect && scroll) {
+        if (contentRect && scroll && InColumn(chosen)) {
             const glm::vec3 a =
                 scroll->transform().InverseTransformPoint(panelContent->transform().position());
             const glm::vec3 b = scroll->transform().InverseTransformPoint(chosen->transform().position());

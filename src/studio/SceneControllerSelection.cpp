@@ -305,7 +305,9 @@ void SceneController::CloseTransition() {
 }
 
 void SceneController::GoToScenes() {
-    if (GameController::gameMode != 1) SetActive(selectScenePanel, true);
+    // In the construct variant too: the picture hid the scene panel, and without it a child who
+    // left the picture would face an empty screen.
+    SetActive(selectScenePanel, true);
     SetActive(selectEpisodePanel, false);
     episodePanelOpen = false;
     scenePanelOpen = true;

@@ -32,7 +32,8 @@ TEST_F(StudioTest, TheColoursPanelIsRebuiltOverSixFrames) {
     EXPECT_EQ(frames, 5) << "find, destroy, create, lay out, settle, then select";
     EXPECT_EQ(content->childCount(), 4);
     EXPECT_EQ(studio->currentColor, kRed) << "the palette's default";
-    EXPECT_EQ(UiRect::Of(content->GetChild(0))->anchoredPosition().x, 20.0f) << "the chosen entry stands out";
+    EXPECT_EQ(UiRect::Of(content->GetChild(0))->anchoredPosition().y, 20.0f)
+        << "the chosen entry stands out of the row";
     // A second refresh ends a running one: one "Osvezene boje" per finished refresh.
     Log::ClearCapture();
     studio->RefreshDrawingColors();
