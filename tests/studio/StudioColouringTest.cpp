@@ -25,9 +25,12 @@ TEST_F(StudioTest, TheColoursPanelIsRebuiltOverSixFrames) {
     while (!LogContains("Osvezene boje") && frames < 20) {
         Step();
         ++frames;
-        if (frames == 1)
+        if (frames == 1) {
             EXPECT_EQ(content->childCount(), 0) << "the old entries are gone at the end of the first frame";
-        if (frames < 5) EXPECT_EQ(studio->currentColor, kBlue);
+        }
+        if (frames < 5) {
+            EXPECT_EQ(studio->currentColor, kBlue);
+        }
     }
     EXPECT_EQ(frames, 5) << "find, destroy, create, lay out, settle, then select";
     EXPECT_EQ(content->childCount(), 4);
