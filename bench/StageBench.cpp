@@ -19,7 +19,7 @@ using namespace platform;
 namespace {
 
 const char* const kStages[] = {"Intro",        "Splash",     "MainScene",
-                               "LoadingScene", "ChooseBaby", "IntroInterstitial"};
+                               "LoadingScene", "ChooseBaby", "IntroInterstitial", "Gameplay"};
 
 void Prepare() {
     Log::SetStderr(false);
@@ -45,7 +45,7 @@ void BM_StageLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(Stages::Build(name));
     Engine::Get().Reset();
 }
-BENCHMARK(BM_StageLoad)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 // The engine and game logic of one frame of a stage (no drawing).
 void BM_StageLogicFrame(benchmark::State& state) {
