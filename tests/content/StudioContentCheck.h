@@ -235,14 +235,44 @@ inline void CheckPart(Checker& c, const std::string& file, const std::string& sp
         c.Fail(file, where + ": SpriteRenderer needs a size [w, h]");
     }
     const json* collider = Component(part, "PolygonCollider");
-    if (!collider || !collider->value("useSpriteOutline", false)) {
-        c.Fail(file, where + ": no PolygonCollider of the sprite's outline");
-    } else if (ink) {
-        std::vector<glm::vec2> outline;
+    const json points = collider ? collider->value("points", json::array()) : json::array();
+    if (!collider || !points.is_array() || points.size() < 3) {
+        c.Fail(file, where + ": no PolygonCollider with the outline of the region");
+    } else if (ink && size.is_array() && size.size() == 2) {
+        // the outline the game would trace from the sprite, to compare the authored one with
+        std::vector<glm::vec2> traced;
         float aspect = 0;
         std::string error;
-        if (!platform::SpriteOutlineUnits(sprite, outline, aspect, error) || outline.size() < 3)
+        const double w = size[0].get<double>(), h = size[1].get<double>();
+        if (!platform::SpriteOutlineUnits(sprite, traced, aspect, error) || traced.size() < 3) {
             c.Fail(file, where + ": its sprite has no outline to tap (" + error + ")");
+        } else {
+            std::vector<glm::dvec2> authored, fromSprite;
+            for (const json& p : points)
+                authored.push_back({p[0].get<double>(), p[1].get<double>()});
+            for (const glm::vec2& uv : traced)
+                fromSprite.push_back({(uv.x - 0.5) * w, (0.5 - uv.y) * h});
+            const auto box = [](const std::vector<glm::dvec2>& pts) {
+                glm::dvec4 b{1e9, 1e9, -1e9, -1e9};
+                for (const auto& p : pts)
+                    b = {std::min(b.x, p.x), std::min(b.y, p.y), std::max(b.z, p.x), std::max(b.w, p.y)};
+                return b;
+            };
+            const auto area = [](const std::vector<glm::dvec2>& pts) {
+                double a = 0;
+                for (size_t i = 0; i < pts.size(); ++i) {
+                    const auto& p = pts[(i + pts.size() - 1) % pts.size()];
+                    a += p.x * pts[i].y - pts[i].x * p.y;
+                }
+                return std::abs(a) / 2;
+            };
+            const glm::dvec4 ba = box(authored), bs = box(fromSprite);
+            const double tx = std::max(0.06 * w, 0.05), ty = std::max(0.06 * h, 0.05);
+            const double ratio = area(authored) / std::max(area(fromSprite), 1e-9);
+            if (std::abs(ba.x - bs.x) > tx || std::abs(ba.z - bs.z) > tx || std::abs(ba.y - bs.y) > ty ||
+                std::abs(ba.w - bs.w) > ty || ratio < 0.5 || ratio > 3.0)
+                c.Fail(file, where + ": its collider is not the shape of its sprite (area " + std::to_string(ratio) + " of the traced one)");
+        }
     }
     if (const json* complex = Component(part, "ComplexDrawable")) {
         ++facts.complexDrawables;

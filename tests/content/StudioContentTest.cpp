@@ -69,6 +69,7 @@ TEST_F(StudioContentTest, ABrokenPictureIsReportedWithItsFileAndPlace) {
         "/children/0/children/2 (Hut): size does not match the sprite's box",
         "no element with id 'NoSuchDoor'",
         "(Roof): ComplexDrawable lists 'AnimationHolder/Chimney', which is no part of the picture",
+        "(Roof): its collider is not the shape of its sprite",
         "/children/1/children/0 (Sun): child 2 must be an inactive \"Slot\"",
         "5 regions to colour, fewer than 8",
         "1 puzzle pieces, not 3 to 6",
@@ -80,6 +81,7 @@ TEST_F(StudioContentTest, ABrokenPictureIsReportedWithItsFileAndPlace) {
     // the parts that are right are not reported
     EXPECT_THAT(all, testing::Not(HasSubstr("(Sky)")));
     EXPECT_THAT(all, testing::Not(HasSubstr("(Roof): size")));
+    EXPECT_THAT(all, testing::Not(HasSubstr("(Sun)/Body/Picture: its collider")));
 }
 
 TEST_F(StudioContentTest, ABrokenPaletteAndObjectListAreReported) {

@@ -163,10 +163,10 @@ def hexcolour(c):
     return c
 
 
-def region_components(pic, r, sprite_file, ref_of, colour_value):
+def region_components(pic, r, sprite_file, ref_of, colour_value, points_of):
     _, size = world(r.box)
     comps = [{"type": "SpriteRenderer", "sprite": "%s#%s" % (sprite_file, r.name), "size": size},
-             {"type": "PolygonCollider", "useSpriteOutline": True}]
+             {"type": "PolygonCollider", "points": points_of(r, size)}]
     if r.complex:
         comps.append({"type": "ComplexDrawable", "objects": [{"ref": ref_of[n]} for n in r.complex]})
     if r.colorize:
@@ -176,14 +176,14 @@ def region_components(pic, r, sprite_file, ref_of, colour_value):
     return comps
 
 
-def episode_template(pic, sprite_file, colour_value):
+def episode_template(pic, sprite_file, colour_value, points_of):
     ref_of = {}
     for r in pic.regions:
         ref_of[r.name] = ("PuzzlePieces/%s/Body/Picture" % r.name) if r.piece else ("AnimationHolder/" + r.name)
     parts, pieces = [], []
     for r in pic.ordered():
         pos, _ = world(r.box)
-        comps = region_components(pic, r, sprite_file, ref_of, colour_value)
+        comps = region_components(pic, r, sprite_file, ref_of, colour_value, points_of)
         if not r.piece:
             parts.append({"name": r.name, "tag": r.tag, "transform": {"position": pos}, "components": comps})
             continue

@@ -145,7 +145,6 @@ def episodes():
           S(s.mushroom, 520, 900, 1.6, house=True), S(s.mushroom, 1050, 880, 1.3, name="MushroomSmall", cap="orange", house=True),
           S(s.grass_tufts, 0, 950, xs=(250, 800, 1300)), S(s.butterfly, 800, 330, 0.9), S(s.sun, 1300, 160, 0.6))
     p.pieces("Sun", "Butterfly", "MushroomCap", "MushroomSmallCap")
-    p.link("Pine", "PineRight")
     out.append(p)
 
     p = Picture(3, 2, "the owl in the old tree")
@@ -295,7 +294,7 @@ def episodes():
           S(s.unicorn, 800, 900, 1.4), S(s.cloud, 280, 620, 0.9, name="CloudLeft"), S(s.cloud, 1330, 630, 0.9, name="CloudRight"),
           S(s.flower, 250, 930, 0.8), S(s.star, 1350, 200, 0.8))
     p.pieces("Star", "CloudLeft", "CloudRight", "UnicornHorn")
-    p.link("UnicornBody", "UnicornHooves")
+    p.link("CloudLeft", "CloudRight")
     out.append(p)
 
     p = Picture(6, 2, "the balloons over the clouds")

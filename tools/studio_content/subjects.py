@@ -97,7 +97,7 @@ def cloud(t, name="Cloud", col="white"):
 
 
 def sun(t, name="Sun", colorize="yellow"):
-    rays = "M 0 -150 L 0 -118 M 0 150 L 0 118 M -150 0 L -118 0 M 150 0 L 118 0 M -106 -106 L -84 -84 M 106 106 L 84 84 M -106 106 L -84 84 M 106 -106 L 84 -84"
+    rays = "M 0 -150 L 0 -88 M 0 150 L 0 88 M -150 0 L -88 0 M 150 0 L 88 0 M -106 -106 L -62 -62 M 106 106 L 62 62 M -106 106 L -62 62 M 106 -106 L 62 -62"
     shapes = [line(t, rays, 14, "#f5b94a"), circle(t, 0, 0, 95)] + face(t, 0, 10, 95)
     return [Region(name, shapes, "yellow", colorize=colorize, onclick="StudioOnClick")]
 
@@ -196,10 +196,12 @@ def mushroom(t, name="Mushroom", cap="red", stem="white", house=False, scale_doo
 
 
 def grass_tufts(t, xs, name="Grass", col="green", y=0):
-    d = ""
-    for x in xs:
-        d += " M %d %d L %d %d L %d %d L %d %d L %d %d Z" % (x - 30, y, x - 20, y - 40, x - 5, y - 15, x + 10, y - 45, x + 30, y)
-    return [Region(name, [path(t, d.strip(), width=4)], col)]
+    regs = []
+    for i, x in enumerate(xs):
+        d = "M %d %d L %d %d L %d %d L %d %d L %d %d Z" % (x - 40, y, x - 28, y - 55, x - 6, y - 20, x + 14, y - 60, x + 40, y)
+        regs.append(Region("%s%d" % (name, i + 1), [path(t, d, width=4)], col))
+    regs[0].complex = [r.name for r in regs[1:]]
+    return regs
 
 
 def seaweed(t, name="Seaweed", col="green", height=260):
@@ -364,7 +366,7 @@ def chest(t, name="Chest", col="brown"):
     return [Region(name, [rect(t, -110, -100, 220, 100, 10), line(t, "M -110 -50 L 110 -50", 4),
                           rect(t, -18, -70, 36, 40, 6, fill="#ffd86b", width=4)], col),
             Region(name + "Lid", [path(t, "M -115 -100 L -115 -140 Q 0 -210 115 -140 L 115 -100 Z")], col),
-            Region(name + "Gold", [circle(t, -60, -140, 28), circle(t, 0, -170, 30), circle(t, 60, -140, 28)], "yellow",
+            Region(name + "Gold", [circle(t, -45, -140, 28), circle(t, 45, -140, 28), circle(t, 0, -165, 30)], "yellow",
                    colorize="yellow", onclick="StudioOnClick")]
 
 
@@ -377,11 +379,11 @@ def princess(t, name="Princess", dress="pink", hair="yellow", crown="yellow"):
         Region(name + "Dress", [path(t, "M -40 -280 L 40 -280 L 55 -200 Q 130 -80 150 0 L -150 0 Q -130 -80 -55 -200 Z"),
                                 line(t, "M -55 -200 Q 0 -180 55 -200 M -120 -40 Q -90 -60 -60 -40 Q -30 -60 0 -40 Q 30 -60 60 -40 "
                                         "Q 90 -60 120 -40", 4)], dress),
-        Region(name + "Arms", [path(t, "M -42 -265 Q -100 -210 -60 -150 L -40 -165 Q -60 -210 -30 -240 Z"),
-                               path(t, "M 42 -265 Q 100 -210 60 -150 L 40 -165 Q 60 -210 30 -240 Z")], "peach"),
+        Region(name + "ArmLeft", [path(t, "M -42 -265 Q -100 -210 -60 -150 L -40 -165 Q -60 -210 -30 -240 Z")], "peach"),
+        Region(name + "ArmRight", [path(t, "M 42 -265 Q 100 -210 60 -150 L 40 -165 Q 60 -210 30 -240 Z")], "peach"),
         Region(name + "Face", [circle(t, 0, -360, 62)] + face(t, 0, -355, 62) +
                [path(t, "M -62 -380 Q -30 -440 20 -420 Q 50 -410 62 -380 Q 40 -420 0 -405 Q -40 -400 -62 -380 Z", fill="#ffffff",
-                     width=4)], "peach", complex=[name + "Arms"]),
+                     width=4)], "peach", complex=[name + "ArmLeft", name + "ArmRight"]),
         Region(name + "Crown", [path(t, "M -45 -425 L -50 -480 L -22 -455 L 0 -495 L 22 -455 L 50 -480 L 45 -425 Z"),
                                 dot(t, 0, -448, 7)], "yellow", colorize=crown, onclick="StudioOnClick"),
     ]
@@ -426,10 +428,12 @@ def seahorse(t, name="Seahorse", col="yellow"):
 
 
 def turtle(t, name="Turtle", shell="green", skin="lightgreen"):
-    return [Region(name + "Skin", [path(t, "M -150 -20 Q -130 -60 -110 -40 L -90 -20 Z"), ellipse(t, 150, -60, 45, 38),
-                                   path(t, "M -90 0 L -100 30 L -60 30 L -60 0 Z"), path(t, "M 60 0 L 60 30 L 100 30 L 90 0 Z")]
+    return [Region(name + "Skin", [path(t, "M 90 -30 L 120 -70 L 140 -50 L 110 -10 Z"), ellipse(t, 150, -60, 45, 38)]
                    + eyes(t.sub(150, -65), 14, -5, 6) + [smile(t, 152, -48, 12, 3.5)], skin),
-            Region(name + "Shell", [path(t, "M -120 0 C -120 -160 120 -160 120 0 Z"),
+            Region(name + "Shell", [path(t, "M -150 -20 Q -130 -60 -110 -40 L -90 -10 Z", fill="#ffffff"),
+                                    path(t, "M -95 -5 L -105 30 L -60 30 L -60 -5 Z", fill="#ffffff"),
+                                    path(t, "M 60 -5 L 60 30 L 105 30 L 95 -5 Z", fill="#ffffff"),
+                                    path(t, "M -120 0 C -120 -160 120 -160 120 0 Z"),
                                     line(t, "M -60 0 L -40 -60 L 40 -60 L 60 0 M -40 -60 L -20 -110 M 40 -60 L 20 -110", 4)],
                    shell, complex=[name + "Skin"], onclick="StudioOnClick")]
 
@@ -484,12 +488,13 @@ def unicorn(t, name="Unicorn", body="white", mane="purple", horn="yellow"):
                                       "C 150 -200 130 -150 110 -110 Q 90 -80 60 -90 L 60 0 L 20 0 L 20 -80 L -90 -80 L -90 0 "
                                       "L -130 0 L -130 -90 Z"),
                                dot(t, 165, -300, 8), line(t, "M 200 -258 Q 210 -250 220 -255", 4)], body),
-        Region(name + "Mane", [path(t, "M 105 -335 C 70 -320 40 -270 60 -210 C 30 -220 20 -180 40 -150 C 80 -190 100 -260 125 -300 Z"),
-                               path(t, "M -160 -120 C -210 -120 -230 -60 -200 -20 C -190 -60 -170 -80 -150 -90 Z")], mane,
-               onclick="StudioOnClickWiggle"),
+        Region(name + "Mane", [path(t, "M 105 -335 C 70 -320 40 -270 60 -210 C 30 -220 20 -180 40 -150 C 80 -190 100 -260 125 -300 Z")],
+               mane, onclick="StudioOnClickWiggle", complex=[name + "Tail"]),
+        Region(name + "Tail", [path(t, "M -150 -130 C -215 -125 -235 -60 -200 -15 C -190 -60 -170 -80 -140 -95 Z")], mane),
         Region(name + "Horn", [path(t, "M 140 -345 L 188 -455 L 192 -335 Z"), line(t, "M 160 -360 L 180 -368 M 166 -385 L 182 -392", 3)],
                "yellow", colorize=horn, onclick="StudioOnClick"),
-        Region(name + "Hooves", [rect(t, -136, -20, 52, 44, 8), rect(t, 14, -20, 52, 44, 8)], "pink"),
+        Region(name + "HoofBack", [rect(t, -136, -20, 52, 44, 8)], "pink", complex=[name + "HoofFront"]),
+        Region(name + "HoofFront", [rect(t, 14, -20, 52, 44, 8)], "pink"),
     ]
 
 
@@ -551,12 +556,13 @@ def snowman(t, name="Snowman", hat="red", scarf="blue"):
 
 
 def penguin(t, name="Penguin", col="blue"):
-    return [Region(name, [path(t, "M -55 0 C -80 -60 -70 -170 0 -180 C 70 -170 80 -60 55 0 Z"),
+    return [Region(name, [path(t, "M -40 -2 L -10 -2 L -25 14 Z", fill="#f7902f", width=4),
+                          path(t, "M 10 -2 L 40 -2 L 25 14 Z", fill="#f7902f", width=4),
+                          path(t, "M -55 0 C -80 -60 -70 -170 0 -180 C 70 -170 80 -60 55 0 Z"),
                           path(t, "M -60 -100 Q -90 -60 -70 -30 L -55 -60 Z"), path(t, "M 60 -100 Q 90 -60 70 -30 L 55 -60 Z")], col),
             Region(name + "Belly", [path(t, "M -38 -10 C -50 -60 -45 -120 0 -130 C 45 -120 50 -60 38 -10 Z")] +
                    eyes(t.sub(0, -135), 16, 0, 6), "white", complex=[name]),
-            Region(name + "Beak", [path(t, "M -15 -115 L 15 -115 L 0 -95 Z", width=4),
-                                   path(t, "M -40 0 L -10 0 L -25 12 Z", width=4), path(t, "M 10 0 L 40 0 L 25 12 Z", width=4)],
+            Region(name + "Beak", [path(t, "M -30 -124 L 30 -124 L 0 -80 Z", width=4)],
                    "orange", colorize="orange", onclick="StudioOnClick")]
 
 
@@ -588,7 +594,7 @@ def heart(t, name="Heart", col="red", colorize=None):
 
 
 def kite(t, name="Kite", col="red"):
-    return [Region(name, [line(t, "M 0 110 Q -40 180 10 240 Q 50 290 0 330", 4),
+    return [Region(name, [line(t, "M 0 110 Q -40 180 10 240 Q 50 290 0 330", 8),
                           path(t, "M 0 -110 L 80 0 L 0 110 L -80 0 Z"), line(t, "M 0 -110 L 0 110 M -80 0 L 80 0", 4)],
                    col, onclick="StudioOnClickWiggle")]
 
@@ -596,7 +602,7 @@ def kite(t, name="Kite", col="red"):
 def bridge(t, name="Bridge", col="brown"):
     return [Region(name, [path(t, "M -260 0 Q 0 -140 260 0 L 260 30 Q 0 -100 -260 30 Z"),
                           line(t, "M -200 -30 L -200 -90 M -100 -75 L -100 -125 M 0 -85 L 0 -140 M 100 -75 L 100 -125 M 200 -30 L 200 -90 "
-                                  "M -200 -90 Q 0 -200 200 -90", 5)], col)]
+                                  "M -200 -90 Q 0 -200 200 -90", 9)], col)]
 
 
 def well(t, name="Well", col="grey", roof="red"):
@@ -615,7 +621,7 @@ def fence(t, name="Fence", col="white", n=5):
 
 def bubbles(t, name="Bubbles"):
     return [Region(name, [circle(t, x, y, r, fill="#ffffff", width=4, extra='fill-opacity="0.5"') for (x, y, r) in
-                          [(0, 0, 16), (20, -50, 11), (-10, -95, 8)]], "white", onclick="StudioOnClick")]
+                          [(0, 0, 24), (14, -36, 17), (6, -64, 13)]], "white", onclick="StudioOnClick")]
 
 
 # a small catalogue used for the placeable objects of each scene
@@ -625,9 +631,9 @@ def sticker(kind, **kw):
 
 
 def crab(t, name="Crab", col="red"):
-    legs = line(t, "M -60 -20 Q -95 -15 -105 10 M -62 -5 Q -90 5 -95 28 M 60 -20 Q 95 -15 105 10 M 62 -5 Q 90 5 95 28", 6)
-    claws = [path(t, "M -70 -60 Q -120 -90 -110 -130 Q -95 -110 -80 -120 Q -80 -95 -60 -75 Z"),
-             path(t, "M 70 -60 Q 120 -90 110 -130 Q 95 -110 80 -120 Q 80 -95 60 -75 Z")]
+    legs = line(t, "M -60 -22 Q -95 -15 -105 10 M -52 -14 Q -90 5 -95 28 M 60 -22 Q 95 -15 105 10 M 52 -14 Q 90 5 95 28", 6)
+    claws = [path(t, "M -62 -40 Q -120 -90 -110 -130 Q -95 -110 -80 -120 Q -80 -95 -45 -55 Z"),
+             path(t, "M 62 -40 Q 120 -90 110 -130 Q 95 -110 80 -120 Q 80 -95 45 -55 Z")]
     body = path(t, "M -75 -20 C -80 -80 80 -80 75 -20 Q 0 5 -75 -20 Z")
     stalks = line(t, "M -20 -62 L -25 -95 M 20 -62 L 25 -95", 5)
     eyes_ = [circle(t, -25, -100, 12, fill="#ffffff", width=4), circle(t, 25, -100, 12, fill="#ffffff", width=4),
