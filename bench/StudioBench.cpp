@@ -96,11 +96,16 @@ void BM_StudioTap(benchmark::State& state) {
     if (!studio || !AimAtARegion(*studio)) return;
     const Color a = studio->palette[1], b = studio->palette[2];
     bool flip = false;
+    UndoController* undo = SceneObject::Find("Main Camera")->GetComponent<UndoController>();
+    const size_t before = undo->undoCount();
     for (auto _ : state) {
         studio->currentColor = flip ? a : b;
         flip = !flip;
         studio->TargetDraw2();
     }
+    // Every tap filled the region (one paint step each).
+    state.counters["fills_per_tap"] =
+        static_cast<double>(undo->undoCount() - before) / static_cast<double>(state.iterations());
     state.SetLabel("Scene" + std::to_string(kScene) + "Episode" + std::to_string(kEpisode));
     Engine::Get().Reset();
 }
@@ -116,15 +121,17 @@ void BM_EpisodeLoad(benchmark::State& state) {
         return;
     }
     PhysicsWorld* physics = Engine::Get().GetSystem<PhysicsWorld>();
+    size_t colliders = 0;
     for (auto _ : state) {
         SceneObject* clone = SceneObject::Instantiate(*episode->root(), glm::vec3(0.0f, 0.0f, 10.0f),
                                                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         physics->SyncBodies();
         state.PauseTiming();
+        colliders = physics->colliderCount();
         SceneObject::DestroyImmediate(clone);
         state.ResumeTiming();
     }
-    state.counters["colliders"] = static_cast<double>(physics->colliderCount());
+    state.counters["colliders"] = static_cast<double>(colliders);
     Engine::Get().Reset();
 }
 BENCHMARK(BM_EpisodeLoad)->Unit(benchmark::kMillisecond);

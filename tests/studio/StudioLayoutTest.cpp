@@ -1,0 +1,54 @@
+// The studio's buttons fit every landscape screen, on the scene panel and with a picture open.
+#include "StudioTest.h"
+
+#include "support/ScreenShapes.h"
+
+using namespace platform;
+using namespace game;
+
+namespace {
+// The picture's regions are coloured with a tap wherever they are drawn, however small; the
+// colours row's collider only keeps taps on the row from reaching the picture. The rule is for
+// the buttons.
+bool ButtonsOnly(const Collider&) {
+    return false;
+}
+
+void OpenPicture() {
+    SceneController* studio = SceneObject::Find("Main Camera")->GetComponent<SceneController>();
+    studio->SelectScene(1);
+    studio->SelectEpisode(1);
+    Engine& engine = Engine::Get();
+    const double end = engine.time() + 7.0;
+    while (engine.time() < end)
+        engine.StepFrame(1.0f / 60.0f);
+}
+} // namespace
+
+class StudioLayoutTest : public testing_support::EngineTest {
+protected:
+    void TearDown() override {
+        GameController::gameMode = 2;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(StudioLayoutTest, TheScenePanelFitsEveryScreen) {
+    testing_support::TapTargetRules rules;
+    rules.tappable = ButtonsOnly;
+    EXPECT_GE(testing_support::ExpectTapTargetsFit("Gameplay", rules), 8)
+        << "seven scenes and the back button";
+}
+
+TEST_F(StudioLayoutTest, APictureFitsEveryScreenInEachVariant) {
+    for (int variant : {2, 1, 0}) {
+        SCOPED_TRACE(variant);
+        GameController::gameMode = variant;
+        testing_support::TapTargetRules rules;
+        rules.tappable = ButtonsOnly;
+        rules.popUps = false;
+        rules.prepare = OpenPicture;
+        // Back, undo, redo, the menu and panels buttons, and the row's entries.
+        EXPECT_GE(testing_support::ExpectTapTargetsFit("Gameplay", rules), 6);
+    }
+}
