@@ -17,11 +17,19 @@ REGISTER_TYPE(DynamicContentSize) {
 }
 
 void DynamicContentSize::SetSizeAndChildern() {
-    // A hidden panel runs no sequences: it is laid out at once, ready for when it shows.
+    // A hidden panel runs no sequences: it is laid out at once, and again once it shows (its
+    // rectangles follow their parents only while they are live).
     if (!isActiveAndEnabled()) {
         LayOut();
+        pendingLayout_ = true;
         return;
     }
+    StartSequence("SetSizeAndChildern", LayOutAtEndOfFrame());
+}
+
+void DynamicContentSize::OnEnable() {
+    if (!pendingLayout_) return;
+    pendingLayout_ = false;
     StartSequence("SetSizeAndChildern", LayOutAtEndOfFrame());
 }
 

@@ -17,7 +17,10 @@ public:
     // The same at once (the end-of-frame step).
     void LayOut();
 
+    void OnEnable() override;
+
 private:
+    bool pendingLayout_ = false;
     platform::Sequence LayOutAtEndOfFrame();
 };
 

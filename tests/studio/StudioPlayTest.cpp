@@ -1,6 +1,7 @@
 // Objects and the puzzle, played with the pointer.
 #include "StudioTest.h"
 
+#include "studio/DynamicContentSize.h"
 #include "studio/ObjectPanelEntry.h"
 
 using namespace platform;
@@ -175,4 +176,22 @@ TEST_F(StudioTest, ADraggedObjectStopsBelowTheTopButtons) {
     EXPECT_NEAR(star->transform().position().y + limit, top, 1e-4f);
     EXPECT_NEAR(star->transform().position().x, -2.0f, 0.02f) << "x follows freely";
     Release();
+}
+
+TEST_F(StudioTest, AListChangedWhileItsRowIsClosedIsLaidOutWhenItOpens) {
+    StartStudio(2);
+    OpenPicture();
+    SceneObject* content = SceneController::PanelContent(studio->objectsPanel.Get());
+    ASSERT_EQ(content->childCount(), 2);
+    studio->ObjectsPanelToggle(nullptr);
+    StepSeconds(0.5f);
+    ASSERT_FALSE(content->activeInHierarchy()) << "a closed row switches its entries off";
+    SceneObject::Destroy(content->GetChild(0));
+    content->GetComponent<DynamicContentSize>()->SetSizeAndChildern();
+    Step();
+    studio->ObjectsPanelToggle(nullptr);
+    Step(2);
+    ASSERT_EQ(content->childCount(), 1);
+    EXPECT_NEAR(content->GetChild(0)->transform().localPosition().x, 0.0f, 1e-3f)
+        << "the one entry left is centred";
 }
