@@ -26,22 +26,7 @@ stop() {
     game=""
     [ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
 }
-wait_log() { # TEXT [SECONDS]: until the log has a line holding TEXT
-    for _ in $(seq $((${2:-10} * 10))); do
-        grep -F -- "$1" "$work/log.txt" >/dev/null 2>&1 && return 0
-        kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for \"$1\": $(cat "$work/stderr.txt")"
-        sleep 0.1
-    done
-    fail "no log line \"$1\" within ${2:-10} s"
-}
 # Window coordinates of a 960x540 window (half the reference size), y down from the top.
-click() { # X Y
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-}
 press_and_move() { # X Y TO_X TO_Y: the button stays down at the end
     xdotool mousemove --window "$window" "$1" "$2"
     sleep 0.2

@@ -51,3 +51,20 @@ find_game_window() {
     done
     [ -n "$window" ] || fail "no window titled \"Fairy-tale babies\" with the game's 128 px icon"
 }
+# Helpers of the plays in that window (the game's pid in `game`, its log in $work/log.txt, its
+# window from find_game_window).
+wait_log() { # TEXT [SECONDS]: until the log has a line holding TEXT
+    for _ in $(seq $((${2:-10} * 10))); do
+        grep -F -- "$1" "$work/log.txt" >/dev/null 2>&1 && return 0
+        kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for \"$1\": $(cat "$work/stderr.txt")"
+        sleep 0.1
+    done
+    fail "no log line \"$1\" within ${2:-10} s"
+}
+click() { # X Y: window coordinates, y down from the top
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.15
+    xdotool mouseup 1
+}

@@ -11,23 +11,7 @@ test_name="studio mouse play"
 . "$source_dir/tests/install/virtual_display.sh"
 start_virtual_display 1280x800
 
-wait_log() { # TEXT [SECONDS]
-    for _ in $(seq $((${2:-10} * 10))); do
-        grep -F -- "$1" "$work/log.txt" >/dev/null 2>&1 && return 0
-        kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for \"$1\": $(cat "$work/stderr.txt")"
-        sleep 0.1
-    done
-    fail "no log line \"$1\" within ${2:-10} s"
-}
 # Window coordinates of a 960x540 window: half the 1920x1080 reference, y down from the top.
-click() { # X Y
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-    sleep 0.2
-}
 drag() { # X Y TO_X TO_Y
     xdotool mousemove --window "$window" "$1" "$2"
     sleep 0.2
@@ -40,6 +24,10 @@ drag() { # X Y TO_X TO_Y
     xdotool mouseup 1
     sleep 0.3
 }
+tap() { # X Y: a click and a moment for the game to answer
+    click "$1" "$2"
+    sleep 0.2
+}
 
 (cd "$work" && exec "$exe" --size 960x540 --seed 1 --ads off --assets "$source_dir/tests/fixtures/studio" \
     --prefs "$work/prefs.json" --log "$work/log.txt" --stage Gameplay 2>"$work/stderr.txt") &
@@ -47,23 +35,23 @@ game=$!
 find_game_window
 wait_log "IM PUZZLE ON START!"
 sleep 4 # the scene buttons settle and the interface comes forward
-click 150 195 # SceneHolder1
+tap 150 195 # SceneHolder1
 wait_log "BTN SCENE1"
 sleep 0.6
-click 240 185 # EpisodeHolder1
+tap 240 185 # EpisodeHolder1
 wait_log "InterfaceModeSwitch Draw Puzzle"
 sleep 3
 drag 472 448 431 196 # the chimney's entry onto its place
 wait_log "Puzzle piece placed: Chimney (1 of 2)"
-click 50 448 # PanelsButton: the row closed while the piece went up
+tap 50 448 # PanelsButton: the row closed while the piece went up
 sleep 0.6
 drag 522 448 418 331 # the door's entry onto its place
 wait_log "Puzzle solved!"
 sleep 3
-click 340 335 # the house
+tap 340 335 # the house
 wait_log "Add step: 2 House"
-click 135 52 # UndoButton
-click 218 52 # RedoButton
+tap 135 52 # UndoButton
+tap 218 52 # RedoButton
 wait_log "Redo last step: 2 House"
 kill -TERM "$game"
 status=0
