@@ -38,9 +38,10 @@ def ground(y=760, col="green", name="Ground", wave=30):
 def hill(x0, x1, top, base=800, col="lightgreen", name="Hill"):
     t = T()
     mid = (x0 + x1) / 2
-    d = "M %d %d C %d %d %d %d %d %d C %d %d %d %d %d %d Z" % (
+    # down to the frame's bottom, under the ground drawn over it, so that no edge of it shows
+    d = "M %d %d C %d %d %d %d %d %d C %d %d %d %d %d %d L %d 1000 L %d 1000 Z" % (
         x0, base, x0 + (mid - x0) * 0.3, top, mid - (mid - x0) * 0.4, top, mid, top,
-        mid + (x1 - mid) * 0.4, top, x1 - (x1 - mid) * 0.3, top, x1, base)
+        mid + (x1 - mid) * 0.4, top, x1 - (x1 - mid) * 0.3, top, x1, base, x1, x0)
     return [Region(name, [path(t, framed(d))], col, tag="Background")]
 
 
@@ -51,7 +52,7 @@ def mountains(name="Mountains", col="purple", peaks=((250, 250), (700, 180), (11
     for (x, y) in peaks:
         d += " L %d %d L %d %d" % ((prev + x) / 2, base - 60, x, y)
         prev = x
-    d += " L 1610 %d L 1610 %d Z" % (base - 80, base)
+    d += " L 1610 %d L 1610 1000 L -10 1000 Z" % (base - 80)
     snow = []
     for (x, y) in peaks:
         snow.append(path(t, "M %d %d L %d %d Q %d %d %d %d Q %d %d %d %d Z" % (
