@@ -3,6 +3,13 @@
 
 #include "Harness.h"
 #include "content/StudioContentCheck.h"
+#include "platform/SceneObject.h"
+#include "platform/Template.h"
+#include "platform/physics/PolygonCollider.h"
+#include "platform/render/SpriteRenderer.h"
+#include "studio/ColorizeDefault.h"
+#include "studio/ComplexDrawable.h"
+#include "studio/SceneObjects.h"
 
 #include <gmock/gmock.h>
 
@@ -58,6 +65,50 @@ TEST_F(StudioGameContentTest, EverySceneAndEpisodeButtonHasItsIconTheLockedOneTo
         ASSERT_TRUE(
             platform::Assets::Resolve("resources/episodes/Scene" + std::to_string(scene) + "Episode5.json"));
     }
+}
+
+// The same files read by the studio's own types, as the studio reads them when a child opens them:
+// nothing is refused, every reference of a region that paints others finds its part, and the
+// counts the file check saw are what the game sees.
+TEST_F(StudioGameContentTest, EveryTemplateAndAssetLoadsAsTheStudioReadsIt) {
+    using namespace platform;
+    for (int scene = 1; scene <= kScenes; ++scene) {
+        auto objects = Resources::Load<game::SceneObjects>(game::SceneObjects::PathOf(scene));
+        ASSERT_TRUE(objects) << "scene " << scene;
+        ASSERT_TRUE(objects->colorPalette) << "scene " << scene;
+        std::string problem;
+        EXPECT_TRUE(objects->colorPalette->IsUsable(problem)) << "scene " << scene << ": " << problem;
+        EXPECT_GE(objects->objects.size(), size_t(studio_content::kMinObjects));
+        for (const auto& entry : objects->objects) {
+            ASSERT_TRUE(entry.obj && entry.obj->root()) << "scene " << scene;
+            EXPECT_GE(entry.obj->root()->childCount(), 2) << entry.obj->root()->name;
+        }
+        for (int episode = 1; episode <= kEpisodesPerScene; ++episode) {
+            const std::string path =
+                "episodes/Scene" + std::to_string(scene) + "Episode" + std::to_string(episode);
+            auto episodeTemplate = Resources::Load<Template>(path);
+            ASSERT_TRUE(episodeTemplate && episodeTemplate->root()) << path;
+            const SceneObject& root = *episodeTemplate->root();
+            int regions = 0, complex = 0, colorize = 0;
+            for (SpriteRenderer* r : root.GetComponentsInChildren<SpriteRenderer>(true)) {
+                SceneObject& part = r->sceneObject();
+                if (part.name == "Slot") continue;
+                ++regions;
+                EXPECT_TRUE(part.GetComponent<PolygonCollider>()) << path << " " << part.name;
+                if (auto* c = part.GetComponent<game::ComplexDrawable>()) {
+                    ++complex;
+                    for (const auto& target : c->objects)
+                        EXPECT_TRUE(target.Get())
+                            << path << " " << part.name << " paints a part that is not there";
+                }
+                colorize += part.GetComponent<game::ColorizeDefault>() ? 1 : 0;
+            }
+            EXPECT_GE(regions, studio_content::kMinColourable + 1) << path << " (the sky and the regions)";
+            EXPECT_GE(complex, 1) << path;
+            EXPECT_GE(colorize, 1) << path;
+        }
+    }
+    EXPECT_FALSE(LogContains("error")) << "a file was refused";
 }
 
 // The fixture picture breaks one rule per part; each is reported with the file and the place.
