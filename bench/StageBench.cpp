@@ -1,3 +1,5 @@
+#include "AllocationCounter.h"
+#include "LunchScenario.h"
 #include "RealStage.h"
 #include "SourcePaths.h"
 #include "platform/Assets.h"
@@ -18,8 +20,10 @@ using namespace platform;
 
 namespace {
 
-const char* const kStages[] = {"Intro",        "Splash",     "MainScene",
-                               "LoadingScene", "ChooseBaby", "IntroInterstitial", "Gameplay"};
+const char* const kStages[] = {"Intro",        "Splash",        "MainScene",
+                               "LoadingScene", "ChooseBaby",    "IntroInterstitial",
+                               "Gameplay",     "Gameplay_Lunch"};
+constexpr int kLunch = 7;
 
 void Prepare() {
     Log::SetStderr(false);
@@ -45,7 +49,7 @@ void BM_StageLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(Stages::Build(name));
     Engine::Get().Reset();
 }
-BENCHMARK(BM_StageLoad)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 // The engine and game logic of one frame of a stage (no drawing).
 void BM_StageLogicFrame(benchmark::State& state) {
@@ -60,13 +64,32 @@ void BM_StageLogicFrame(benchmark::State& state) {
     engine.SwitchStageNow();
     for (int i = 0; i < 30; ++i)
         engine.StepFrame(1.0f / 60.0f);
+    std::string error;
+    if (state.range(0) == kLunch && !bench::StartLunchDrag(error)) {
+        state.SkipWithError(error.c_str());
+        engine.Reset();
+        return;
+    }
+    const float fillBefore = bench::LunchSpoonFill();
+    const size_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state)
         engine.StepFrame(1.0f / 60.0f);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+                           static_cast<double>(state.iterations()));
+    if (state.range(0) == kLunch) {
+        state.counters["fill"] = bench::LunchSpoonFill();
+        if (!(bench::LunchSpoonFill() > fillBefore))
+            state.SkipWithError("the spoon's progress bar stopped filling");
+    }
     engine.Reset();
 }
 BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 // Ten seconds of the interstitial intro's bar, well inside its fifteen-second wait.
 BENCHMARK(BM_StageLogicFrame)->Arg(5)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// The lunch level with the spoon held on the baby's mouth, its bar filling, under the open
+// magic-potion pop-up.
+BENCHMARK(BM_StageLogicFrame)->Arg(kLunch)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
