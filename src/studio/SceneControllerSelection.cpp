@@ -244,6 +244,13 @@ Sequence SceneController::StartRandomAnimationScenes(bool t) {
 }
 
 void SceneController::WatchVideoForEpisode() {
+    // Unlocked by a video earlier on this visit: the episode opens at once.
+    SceneObject* lock = FindUi("Canvas/Menus/MainMenu/SelectEpisode/EpisodeHolder5/LockIcon");
+    auto* lockImage = lock ? lock->GetComponent<Image>() : nullptr;
+    if (lockImage && !lockImage->enabled()) {
+        SelectEpisode(5);
+        return;
+    }
     AdsManager* ads = AdsManager::Instance();
     if (!ads) {
         Log::Warning("Studio: no ads manager to offer the video of the locked episode");
