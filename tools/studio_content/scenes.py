@@ -220,7 +220,8 @@ def episodes():
     p.add(s.sky("#ffe5c4", "#fffaf0"), s.ground(700, "lightgreen"), S(s.cake, 520, 900, 1.3),
           S(s.cake, 1100, 880, 1.0, name="CakeSmall", col="lightblue"), S(s.balloon, 200, 400, 1.0),
           S(s.balloon, 1400, 380, 1.0, name="BalloonBlue", col="blue"), S(s.balloon, 820, 280, 0.9, name="BalloonYellow", col="yellow"),
-          S(s.heart, 1400, 850, 0.6, col="pink"), S(s.star, 500, 180, 0.8))
+          S(s.heart, 1400, 850, 0.6, col="pink"), S(s.star, 500, 180, 0.8), S(s.flower, 170, 940, 0.9, name="FlowerLeft"),
+          S(s.flower, 800, 950, 0.8, name="FlowerMiddle", col="purple"), S(s.bush, 1450, 760, 0.7))
     p.pieces("Balloon", "BalloonBlue", "BalloonYellow", "Star", "CakeSmallCherry")
     out.append(p)
 
@@ -298,7 +299,7 @@ def episodes():
     out.append(p)
 
     p = Picture(6, 2, "the balloons over the clouds")
-    p.add(s.sky("#8fd0f5", "#fdf4ff"), S(s.cloud, 300, 900, 1.5, name="CloudBottomLeft"), S(s.cloud, 1250, 920, 1.6, name="CloudBottomRight"),
+    p.add(s.sky("#8fd0f5", "#fdf4ff"), S(s.rainbow, 800, 930, 1.2), S(s.cloud, 300, 900, 1.5, name="CloudBottomLeft"), S(s.cloud, 1250, 920, 1.6, name="CloudBottomRight"),
           S(s.cloud, 780, 960, 1.3, name="CloudBottom"), S(s.balloon, 400, 420, 1.5), S(s.balloon, 800, 340, 1.6, name="BalloonBlue", col="blue"),
           S(s.balloon, 1200, 440, 1.5, name="BalloonYellow", col="yellow"), S(s.sun, 1420, 140, 0.6), S(s.bird, 200, 200, 0.9))
     p.pieces("Sun", "Bird", "Balloon", "BalloonBlue", "BalloonYellow")
@@ -324,7 +325,7 @@ def episodes():
     p.add(s.sky("#3b3f8c", "#8a7fd1", stars=True), S(s.moon, 800, 330, 2.0), S(s.cloud, 380, 760, 1.3), S(s.cloud, 1250, 780, 1.4, name="CloudRight"),
           S(s.star, 300, 250, 1.0), S(s.star, 1300, 230, 1.0, name="StarRight", col="orange"),
           S(s.star, 560, 560, 0.7, name="StarSmall", col="pink"), S(s.star, 1050, 580, 0.7, name="StarBlue", col="lightblue"),
-          S(s.balloon, 150, 600, 0.8))
+          S(s.balloon, 150, 600, 0.8), S(s.owl, 1250, 720, 0.8))
     p.pieces("Star", "StarRight", "StarSmall", "StarBlue")
     p.link("Cloud", "CloudRight")
     out.append(p)
@@ -362,7 +363,7 @@ def episodes():
 
     p = Picture(7, 4, "the sleigh full of presents")
     p.add(s.sky("#4a5aa8", "#9aa5e0", stars=True), S(s.moon, 1300, 180, 0.9), s.hill(-100, 1700, 560, 780, "white", "Hill"),
-          s.ground(780, "white"), S(s.sleigh, 750, 880, 1.6), S(s.pine, 200, 820, 0.9, snow=True),
+          s.ground(780, "white"), S(s.igloo, 1180, 850, 0.7), S(s.sleigh, 750, 880, 1.6), S(s.pine, 200, 820, 0.9, snow=True),
           S(s.pine, 1400, 840, 0.9, snow=True, name="PineRight"), S(s.star, 400, 200, 0.8))
     p.pieces("Moon", "Star", "SleighGift", "SleighRunner")
     p.link("Pine", "PineRight")
