@@ -14,6 +14,8 @@
 #include "platform/ui/UiRect.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,15 +34,20 @@ const char* const kActions[] = {"Action_Default", "Action_Eat",   "Action_Chew",
 const char* const kFaceOn[] = {"EyesOpen", "MouthSmile"};
 const char* const kFaceOff[] = {"EyesClosed", "EyesHappy", "MouthOpen", "MouthClosed", "MouthChew"};
 
-// The ink box of a sprite ("file.svg#id"), or nullopt with the reason in `error`.
+// The ink box of a sprite ("file.svg#id"), or nullopt with the reason in `error`. Each file is
+// parsed once.
 std::optional<platform::SvgBounds> SpriteBounds(const platform::Sprite& sprite, std::string& error) {
+    static std::map<std::string, std::unique_ptr<platform::SvgRasterizer>> files;
     const auto path = platform::SpritePath::Parse(sprite.path);
-    const auto file = platform::Assets::Resolve("sprites/" + path.file);
-    if (!file) {
-        error = sprite.path + ": no such file";
-        return std::nullopt;
+    auto& svg = files[path.file];
+    if (!svg) {
+        const auto file = platform::Assets::Resolve("sprites/" + path.file);
+        if (!file) {
+            error = sprite.path + ": no such file";
+            return std::nullopt;
+        }
+        svg = platform::SvgRasterizer::Open(file->string(), error);
     }
-    auto svg = platform::SvgRasterizer::Open(file->string(), error);
     return svg ? svg->Bounds(path.id, error) : std::nullopt;
 }
 
