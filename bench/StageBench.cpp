@@ -20,16 +20,20 @@ using namespace platform;
 
 namespace {
 
-const char* const kStages[] = {"Intro",        "Splash",        "MainScene",
-                               "LoadingScene", "ChooseBaby",    "IntroInterstitial",
-                               "Gameplay",     "Gameplay_Lunch"};
+// The shell's stages, the first levels, then two fixture stages that stand for what later levels
+// carry: the interaction lab (draggable items, targets, effects, channels) and a group of
+// lockable items.
+const char* const kStages[] = {
+    "Intro",    "Splash",         "MainScene",      "LoadingScene", "ChooseBaby", "IntroInterstitial",
+    "Gameplay", "Gameplay_Lunch", "InteractionLab", "ItemLocks"};
 constexpr int kLunch = 7;
 
 void Prepare() {
     Log::SetStderr(false);
     Engine& engine = Engine::Get();
     engine.Reset();
-    Assets::SetRoots({FAIRYTALE_ASSETS_DIR});
+    // The game's own assets first, so that no fixture stands in for a real stage or template.
+    Assets::SetRoots({FAIRYTALE_ASSETS_DIR, FAIRYTALE_ASSETS_DIR "/../tests/fixtures"});
     AudioSystem::Install(true);
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     engine.AddSystem(std::make_unique<EventSystem>());
@@ -49,7 +53,7 @@ void BM_StageLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(Stages::Build(name));
     Engine::Get().Reset();
 }
-BENCHMARK(BM_StageLoad)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageLoad)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 // The engine and game logic of one frame of a stage (no drawing).
 void BM_StageLogicFrame(benchmark::State& state) {
@@ -84,7 +88,7 @@ void BM_StageLogicFrame(benchmark::State& state) {
     }
     engine.Reset();
 }
-BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
 // Ten seconds of the interstitial intro's bar, well inside its fifteen-second wait.
 BENCHMARK(BM_StageLogicFrame)->Arg(5)->Iterations(600)->Unit(benchmark::kMicrosecond);
 // The lunch level with the spoon held on the baby's mouth, its bar filling, under the open
