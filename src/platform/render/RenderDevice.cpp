@@ -16,6 +16,32 @@ std::array<glm::vec2, 4> RectCorners(float x, float y, float width, float height
             glm::vec2{x + width, y + height}};
 }
 
+namespace {
+
+// Where a copy puts the texture's part `source` (uv made ascending) of `rect`; false when
+// nothing shows.
+bool CopyPlacement(SDL_Texture* texture, const ScreenRectangle& rect, UvRect uv, SDL_Rect& source,
+                   SDL_FRect& dest) {
+    int texW = 0, texH = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH) != 0) return false;
+    if (uv.u1 < uv.u0) std::swap(uv.u0, uv.u1);
+    if (uv.v1 < uv.v0) std::swap(uv.v0, uv.v1);
+    source = SDL_Rect{int(std::lround(uv.u0 * texW)), int(std::lround(uv.v0 * texH)),
+                      int(std::lround((uv.u1 - uv.u0) * texW)), int(std::lround((uv.v1 - uv.v0) * texH))};
+    if (source.w <= 0 || source.h <= 0) return false;
+    dest = SDL_FRect{rect.centre.x - rect.width * 0.5f, rect.centre.y - rect.height * 0.5f, rect.width,
+                     rect.height};
+    // Art rasterised at its drawn size lands on whole pixels: an unscaled blit, several times
+    // faster than a scaled one, at the cost of at most half a pixel of position.
+    if (std::abs(rect.width - float(source.w)) <= 0.5f && std::abs(rect.height - float(source.h)) <= 0.5f)
+        dest =
+            SDL_FRect{std::round(rect.centre.x - float(source.w) * 0.5f),
+                      std::round(rect.centre.y - float(source.h) * 0.5f), float(source.w), float(source.h)};
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(const std::string& title, int width, int height,
                                                          bool resizable, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -73,10 +99,13 @@ namespace {
 // renderer's scratch surfaces). The C library's default raises the size above which it maps such
 // a buffer on its own each time one is freed, after which they all come from the heap, where
 // freed ones stay resident between smaller blocks: a game that draws at 1920x1080 would keep a
-// third more memory than it uses. A fixed threshold gives every freed picture back at once.
+// third more memory than it uses. A fixed threshold gives every freed big picture back at once.
+// It sits at 4 MB, above the scratch surfaces the software renderer makes for every scaled or
+// turned sprite of every frame (about 1 MB each for a floating logo): mapped afresh each time,
+// those cost a quarter of a frame in page faults; from the heap they cost nothing.
 void KeepBigBuffersMapped() {
 #ifdef __GLIBC__
-    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024) == 1; }();
     (void)once;
 #endif
 }
@@ -193,28 +222,37 @@ void RenderDevice::DrawTexturedQuad(SDL_Texture* texture, const glm::vec2 corner
     Geometry(texture, vertexScratch, indexScratch);
 }
 
+bool RenderDevice::CoversTargetOpaquely(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv,
+                                        Color tint) const {
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (!texture || ToSdlColor(tint).a != 255 || SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+        mode != SDL_BLENDMODE_NONE)
+        return false;
+    const auto rect = RectangleOf(corners);
+    SDL_Rect source;
+    SDL_FRect dest;
+    if (!rect || rect->angleDegrees != 0.0 || !CopyPlacement(texture, *rect, uv, source, dest)) return false;
+    int w = 0, h = 0;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    w = viewport.w;
+    h = viewport.h;
+    return dest.x <= 0.0f && dest.y <= 0.0f && dest.x + dest.w >= float(w) && dest.y + dest.h >= float(h);
+}
+
 bool RenderDevice::CopyRectangle(SDL_Texture* texture, const ScreenRectangle& rect, UvRect uv, Color tint,
                                  bool flipX, bool flipY) {
-    int texW = 0, texH = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH) != 0) return false;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, nullptr, nullptr) != 0) return false;
     // A reversed uv range is a flip of the normal range.
-    if (uv.u1 < uv.u0) std::swap(uv.u0, uv.u1), flipX = !flipX;
-    if (uv.v1 < uv.v0) std::swap(uv.v0, uv.v1), flipY = !flipY;
+    if (uv.u1 < uv.u0) flipX = !flipX;
+    if (uv.v1 < uv.v0) flipY = !flipY;
     if (rect.mirrored) flipX = !flipX;
-    const SDL_Rect source{int(std::lround(uv.u0 * texW)), int(std::lround(uv.v0 * texH)),
-                          int(std::lround((uv.u1 - uv.u0) * texW)), int(std::lround((uv.v1 - uv.v0) * texH))};
-    if (source.w <= 0 || source.h <= 0) return true; // nothing visible
+    SDL_Rect source;
+    SDL_FRect dest;
+    if (!CopyPlacement(texture, rect, uv, source, dest)) return true; // nothing visible
     const SDL_Color c = ToSdlColor(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_FRect dest{rect.centre.x - rect.width * 0.5f, rect.centre.y - rect.height * 0.5f, rect.width,
-                   rect.height};
-    // Art rasterised at its drawn size lands on whole pixels: an unscaled blit, several times
-    // faster than a scaled one, at the cost of at most half a pixel of position.
-    if (std::abs(rect.width - float(source.w)) <= 0.5f && std::abs(rect.height - float(source.h)) <= 0.5f)
-        dest =
-            SDL_FRect{std::round(rect.centre.x - float(source.w) * 0.5f),
-                      std::round(rect.centre.y - float(source.h) * 0.5f), float(source.w), float(source.h)};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const bool ok = SDL_RenderCopyExF(renderer, texture, &source, &dest, rect.angleDegrees, nullptr,
                                       SDL_RendererFlip(flip)) == 0;

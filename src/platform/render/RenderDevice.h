@@ -95,6 +95,9 @@ public:
     // multiplies colour and alpha. nullptr texture draws nothing.
     void DrawTexturedQuad(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv = {}, Color tint = {},
                           bool flipX = false, bool flipY = false);
+    // True when DrawTexturedQuad of these would paint every pixel of the target with opaque
+    // art: a clear before it would be painted over.
+    bool CoversTargetOpaquely(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv, Color tint) const;
     // The same, showing only the part that `fill` keeps.
     void DrawTexturedQuadFilled(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv, Color tint,
                                 bool flipX, bool flipY, ImageFill fill);

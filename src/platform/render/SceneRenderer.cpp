@@ -187,9 +187,10 @@ void SceneRenderer::DrawNow() {
                                 static_cast<float>(Screen::height()));
         device_.DrawFilledQuad(area.data(), background);
     } else {
-        device_.Clear(background);
+        clearPending_ = true;
     }
     DrawStages();
+    ClearUnlessCovered(); // nothing was drawn
     if (Screen::hasBars()) device_.ResetViewport();
 }
 
@@ -211,7 +212,16 @@ void SceneRenderer::DrawStages() {
         Draw(item);
 }
 
+void SceneRenderer::ClearUnlessCovered(SDL_Texture* texture, const glm::vec2* corners, const UvRect* uv,
+                                       Color tint) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (!corners || !uv || !device_.CoversTargetOpaquely(texture, corners, *uv, tint))
+        device_.Clear(background);
+}
+
 void SceneRenderer::Draw(const Item& item) {
+    if (item.kind != Kind::Image) ClearUnlessCovered(); // an image decides when it knows its place
     switch (item.kind) {
     case Kind::Sprite:
         DrawSprite(item);
@@ -318,10 +328,12 @@ void SceneRenderer::DrawImage(const Item& item) {
     if (!tex) return;
     float amount = image->fillAmount;
     if (amount >= 1.0f) {
+        ClearUnlessCovered(tex, corners, &uv, live);
         device_.DrawTexturedQuad(tex, corners, uv, live);
         return;
     }
     if (amount <= 0.0f) return;
+    ClearUnlessCovered();
     ImageFill fill;
     fill.method = image->fillMethod == Image::FillMethod::Horizontal ? FillMethod::Horizontal
                   : image->fillMethod == Image::FillMethod::Vertical ? FillMethod::Vertical

@@ -21,6 +21,7 @@ class RenderDevice;
 class SceneObject;
 class SpriteCache;
 class Text;
+struct UvRect;
 
 // Draws every visible sprite, image, text, line, particle and painter surface of the loaded
 // stages in phase 8: back to front by distance from the camera and, inside a canvas, in
@@ -69,6 +70,10 @@ private:
     };
 
     void DrawStages();
+    // The clear of a frame waits for its first drawing: art that covers the whole screen
+    // opaquely (a background) makes it needless.
+    void ClearUnlessCovered(SDL_Texture* texture = nullptr, const glm::vec2* corners = nullptr,
+                            const UvRect* uv = nullptr, Color tint = {});
     void Collect(SceneObject& object, Canvas* canvas, float alpha, const Camera* camera, uint32_t& seq);
     void Draw(const Item& item);
     void DrawSprite(const Item& item);
@@ -98,6 +103,7 @@ private:
     std::unordered_map<const Component*, DrawnSize> drawnSizes_;
     uint64_t frame_ = 0;
     SDL_Texture* white_ = nullptr;
+    bool clearPending_ = false;
     const Camera* mainCamera_ = nullptr;
 };
 

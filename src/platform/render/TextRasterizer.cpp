@@ -137,6 +137,9 @@ const TextRasterizer::Rendered* TextRasterizer::Get(const std::string& text, int
     if (!ttfReady || text.empty() || pixelSize <= 0 || pixelSize > kMaxPixelSize) return nullptr;
     if (wrapWidth < 0) wrapWidth = 0;
     outline = std::clamp(outline, 0, kMaxPixelSize);
+    // Text narrower than its wrap width is drawn the same whatever that width is: one entry
+    // serves every width, so a box that changes every frame does not draw it again.
+    if (wrapWidth > 0 && Extent(text, style, pixelSize, outline).first <= wrapWidth) wrapWidth = 0;
     Key key{text, pixelSize, style, wrapWidth, alignX, outline};
     auto found = entries.find(key);
     if (found != entries.end()) {
@@ -169,6 +172,18 @@ const TextRasterizer::Rendered* TextRasterizer::Get(const std::string& text, int
     return &entry.rendered;
 }
 
+std::pair<int, int> TextRasterizer::Extent(const std::string& text, TextStyle style, int pixelSize,
+                                           int outline) {
+    ExtentKey key{text, style, pixelSize, outline};
+    if (auto found = extents.find(key); found != extents.end()) return found->second;
+    SDL_Surface* surface = Render(text, pixelSize, style, 0, TextAlignX::Left, outline, nullptr);
+    const std::pair<int, int> extent = surface ? std::pair(surface->w, surface->h) : std::pair(0, 0);
+    if (surface) SDL_FreeSurface(surface);
+    if (extents.size() >= 16 * maxEntries) extents.clear();
+    extents.emplace(std::move(key), extent);
+    return extent;
+}
+
 int TextRasterizer::FitPixelSize(const std::string& text, TextStyle style, int maxPixelSize, int minPixelSize,
                                  int boxWidth, int boxHeight, bool wrap, int outline) {
     minPixelSize = std::clamp(minPixelSize, 1, kMaxPixelSize);
@@ -177,12 +192,14 @@ int TextRasterizer::FitPixelSize(const std::string& text, TextStyle style, int m
     FitKey key{text, style, maxPixelSize, minPixelSize, boxWidth, boxHeight, wrap, outline};
     if (auto found = fits.find(key); found != fits.end()) return found->second;
     auto fitsAt = [&](int size) {
-        SDL_Surface* surface =
-            Render(text, size, style, wrap ? boxWidth : 0, TextAlignX::Left, outline, nullptr);
-        if (!surface) return true; // nothing to draw fits anywhere
-        const bool ok = surface->w <= boxWidth && surface->h <= boxHeight;
-        SDL_FreeSurface(surface);
-        return ok;
+        std::pair<int, int> extent = Extent(text, style, size, outline);
+        if (wrap && extent.first > boxWidth) {
+            // Wrapped to the box it takes more lines: measured as drawn.
+            SDL_Surface* surface = Render(text, size, style, boxWidth, TextAlignX::Left, outline, nullptr);
+            extent = surface ? std::pair(surface->w, surface->h) : std::pair(0, 0);
+            if (surface) SDL_FreeSurface(surface);
+        }
+        return extent.first <= boxWidth && extent.second <= boxHeight; // nothing to draw fits anywhere
     };
     // Text grows with its size, so the sizes that fit are all below the first that does not.
     int best = minPixelSize;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -74,6 +75,7 @@ public:
 private:
     using Key = std::tuple<std::string, int, TextStyle, int, TextAlignX, int>;
     using FitKey = std::tuple<std::string, TextStyle, int, int, int, int, bool, int>;
+    using ExtentKey = std::tuple<std::string, TextStyle, int, int>; // text, style, size, outline
     struct Entry {
         Rendered rendered;
         std::uint64_t lastUse = 0;
@@ -85,6 +87,9 @@ private:
     // receives the outline's surface when `outline` > 0.
     SDL_Surface* Render(const std::string& text, int pixelSize, TextStyle style, int wrapWidth,
                         TextAlignX alignX, int outline, SDL_Surface** rim);
+    // The unwrapped text's drawn size (outline room included), remembered; 0 x 0 when nothing
+    // is drawn.
+    std::pair<int, int> Extent(const std::string& text, TextStyle style, int pixelSize, int outline);
     // Makes room for an entry of `incoming` bytes.
     void Evict(std::size_t incoming);
 
@@ -96,6 +101,9 @@ private:
     std::set<std::string> reportedFonts;
     std::map<Key, Entry> entries;
     std::map<FitKey, int> fits;
+    // The drawn size of unwrapped text at each pixel size asked: it does not depend on the box,
+    // so a box that changes every frame (a title that floats) is fitted without drawing again.
+    std::map<ExtentKey, std::pair<int, int>> extents;
     std::uint64_t useClock = 0;
     std::size_t textureBytes = 0;
     bool ttfReady = false;

@@ -58,6 +58,36 @@ TEST_F(RenderDeviceTest, ClearFillsTheWholeTarget) {
     ExpectNear(PixelAt(frame, 199, 99), blue, 0, "bottom-right");
 }
 
+// Only opaque art that is copied over every pixel makes the frame's clear needless.
+TEST_F(RenderDeviceTest, OnlyOpaqueArtOverTheWholeTargetCoversIt) {
+    SDL_Texture* opaque = Sprite("red_square.svg", 200, 100);
+    SDL_Texture* translucent = Sprite("half_red_square.svg", 200, 100);
+    ASSERT_TRUE(opaque && translucent);
+    const auto whole = RectCorners(0, 0, 200, 100);
+    const auto wider = RectCorners(-10, -5, 220, 110);
+    const auto strip = RectCorners(1, 0, 199, 100);
+    const glm::vec2 turned[4] = {{-20, 130}, {-40, 10}, {220, -30}, {240, 90}};
+    struct Case {
+        SDL_Texture* texture;
+        const glm::vec2* corners;
+        UvRect uv;
+        Color tint;
+        bool covers;
+        const char* what;
+    } cases[] = {
+        {opaque, whole.data(), {}, Color{}, true, "opaque, exactly the target"},
+        {opaque, wider.data(), {}, Color{}, true, "opaque, beyond every edge"},
+        {opaque, whole.data(), UvRect{0.1f, 0.1f, 0.6f, 0.9f}, Color{0.5f, 1, 1, 1}, true, "a part, tinted"},
+        {opaque, strip.data(), {}, Color{}, false, "a column left"},
+        {opaque, whole.data(), {}, Color{1, 1, 1, 0.99f}, false, "see-through tint"},
+        {translucent, whole.data(), {}, Color{}, false, "art with see-through pixels"},
+        {opaque, turned, {}, Color{}, false, "turned"},
+        {nullptr, whole.data(), {}, Color{}, false, "no texture"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(device->CoversTargetOpaquely(c.texture, c.corners, c.uv, c.tint), c.covers) << c.what;
+}
+
 TEST_F(RenderDeviceTest, TintMultipliesColourAndAlpha) {
     struct Case {
         const char* sprite;

@@ -56,6 +56,32 @@ TEST_F(TextRasterizerTest, WrapWidthBreaksLongTextIntoLines) {
     EXPECT_GE(wrapped->height, 3 * oneLineHeight);
 }
 
+// Text in a box that changes every frame (a floating title): while it fits on one line, every
+// wrap width gives the one texture of the unwrapped text; narrower, it wraps as before.
+TEST_F(TextRasterizerTest, TextNarrowerThanItsWrapWidthIsOneEntryForEveryWidth) {
+    TextRasterizer text(device->Renderer(), Collect());
+    const auto* unwrapped = text.Get("Fairy-tale Babies", 30, TextStyle::Bold, 0, TextAlignX::Center, 3);
+    ASSERT_TRUE(unwrapped);
+    SDL_Texture* texture = unwrapped->texture;
+    const int width = unwrapped->width, height = unwrapped->height;
+    for (int wrap = width; wrap < width + 40; wrap += 7) {
+        const auto* got = text.Get("Fairy-tale Babies", 30, TextStyle::Bold, wrap, TextAlignX::Center, 3);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->texture, texture) << "wrap width " << wrap;
+    }
+    EXPECT_EQ(text.EntryCount(), 1u);
+    const auto* wrapped =
+        text.Get("Fairy-tale Babies", 30, TextStyle::Bold, width - 1, TextAlignX::Center, 3);
+    ASSERT_TRUE(wrapped);
+    EXPECT_NE(wrapped->texture, texture);
+    EXPECT_LE(wrapped->width, width - 1);
+    EXPECT_GT(wrapped->height, height);
+    EXPECT_EQ(text.FitPixelSize("Fairy-tale Babies", TextStyle::Bold, 30, 10, width, height, true, 3), 30);
+    EXPECT_LT(text.FitPixelSize("Fairy-tale Babies", TextStyle::Bold, 30, 10, width - 1, height, true, 3),
+              30);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(TextRasterizerTest, CachesPerTextSizeAndStyle) {
     TextRasterizer text(device->Renderer(), Collect(), TextRasterizer::defaultRegularFont,
                         TextRasterizer::defaultBoldFont, 3);
