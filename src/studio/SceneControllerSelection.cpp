@@ -145,6 +145,10 @@ void SceneController::SelectEpisode(int index) {
 
 void SceneController::InitLoad(int index) {
     if (switchingMode) StopSequence("InterfaceModeSwitch");
+    // A second choice while a picture is still coming in replaces it: one picture, one set-up.
+    StopSequence("LoadEpisode");
+    StopSequence("ShiftEpisode");
+    StopSequence("WaitToSetUpPuzzle");
     if (AnimationController* transition = TransitionAnimator()) {
         transition->speed = 2.0f;
         transition->Play("GameplayStartTransition");

@@ -183,3 +183,24 @@ TEST_F(StudioTest, TheRewardedVideoUnlocksTheLockedEpisode) {
     EXPECT_FALSE(lock->GetComponent<Image>()->enabled());
     EXPECT_TRUE(LogContains("ce loaduje: episodes/Scene1Episode5"));
 }
+
+TEST_F(StudioTest, ASecondEpisodeChosenWhileTheFirstComesInReplacesIt) {
+    StartStudio(2);
+    studio->SelectScene(1);
+    Step();
+    studio->SelectEpisode(1);
+    Step(3);
+    SceneObject* first = studio->episodeInstance();
+    ASSERT_TRUE(first);
+    Ref<SceneObject> firstRef = first;
+    studio->SelectEpisode(4);
+    StepSeconds(7.0f);
+    EXPECT_FALSE(firstRef) << "the first picture is gone";
+    ASSERT_TRUE(studio->episodeInstance());
+    EXPECT_EQ(studio->episodeInstance()->name.find("Scene1Episode4"), 0u);
+    EXPECT_EQ(studio->episodeInstance()->transform().position(), glm::vec3(0.0f));
+    EXPECT_EQ(LogCount("InterfaceModeSwitch Draw Puzzle"), 1) << "the first set-up never runs";
+    EXPECT_TRUE(studio->gameEnabledNow());
+    EXPECT_EQ(studio->puzzleHits, 0);
+    EXPECT_EQ(studio->puzzlePieces, 2);
+}
