@@ -48,12 +48,14 @@ void GrownUpGate::Guard(MenuManager& menus, std::function<void()> go) {
 void GrownUpGate::Open(MenuManager& menus, std::function<void()> go) {
     menus_ = &menus;
     pending_ = std::move(go);
-    // Two numbers a pre-reader cannot read, and three answers in shuffled places.
-    const int a = platform::Random::Range(3, 10);
-    const int b = platform::Random::Range(2, 10);
+    // Two numbers a pre-reader cannot read, and three answers in shuffled places. The gate draws
+    // from a stream of its own, so its questions follow the run's seed whatever the stage drew.
+    static platform::RandomStream random("GrownUpGate");
+    const int a = random.Range(3, 10);
+    const int b = random.Range(2, 10);
     answer_ = a + b;
-    rightSlot_ = platform::Random::Range(0, kSlots);
-    const int offsets[2] = {platform::Random::Range(1, 4), -platform::Random::Range(1, 4)};
+    rightSlot_ = random.Range(0, kSlots);
+    const int offsets[2] = {random.Range(1, 4), -random.Range(1, 4)};
     int wrong = 0;
     for (int slot = 0; slot < kSlots; ++slot) {
         const int value = slot == rightSlot_ ? answer_ : answer_ + offsets[wrong++];

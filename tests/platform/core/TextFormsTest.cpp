@@ -55,4 +55,28 @@ TEST(TextForms, RandomRangesAndSeeds) {
     EXPECT_GT(hi, 0.999f);
 }
 
+TEST(TextForms, AStreamOfItsOwnFollowsTheSeedButNotOtherDraws) {
+    auto draw = [](RandomStream& stream) {
+        std::vector<int> values;
+        for (int i = 0; i < 8; ++i)
+            values.push_back(stream.Range(0, 1000));
+        return values;
+    };
+    RandomStream gate("Gate");
+    Random::Seed(7);
+    const std::vector<int> quiet = draw(gate);
+
+    Random::Seed(7);
+    for (int i = 0; i < 50; ++i)
+        Random::Range(0, 10); // a stage that draws more
+    EXPECT_EQ(draw(gate), quiet) << "other draws moved the stream";
+
+    RandomStream other("Other");
+    Random::Seed(7);
+    EXPECT_NE(draw(other), quiet) << "two names share one stream";
+    Random::Seed(8);
+    EXPECT_NE(draw(gate), quiet) << "a new seed left the stream where it was";
+    EXPECT_EQ(gate.Range(4, 4), 4);
+}
+
 } // namespace
