@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game played with the mouse in a real window on a virtual display: xdotool moves, presses and
-# releases the X pointer, as a hand on a mouse does. A locked item is unlocked by watching a video
+# releases the X pointer, as a hand on a mouse does. A locked item stays locked when no video loads, and is unlocked by watching a video
 # (the lock, the dialog's Yes, the video card's close button) and the unlock is saved; in the
 # interaction lab an item is dragged onto its touch target and another held on its stay target
 # until done. Skipped (exit 77) when Xvfb, openbox or xdotool is not installed.
@@ -37,6 +37,22 @@ press_and_move() { # X Y TO_X TO_Y: the button stays down at the end
     done
 }
 
+# With no video to be had (the nofill profile) the lock says so, Yes only closes the dialog, and
+# nothing is unlocked or stored.
+start --stage ItemLocks --ads nofill
+wait_log "HandleRewardBasedVideoFailedToLoad event received"
+sleep 0.5
+click 400 250 # Canvas/Content/Items/ItemLunch/LockedHolder
+wait_log "Video reward is not available!"
+sleep 0.8 # the dialog opens
+click 395 420 # the dialog's Yes
+sleep 1.5
+stop
+if grep -q "UnlockItemForVideo" "$work/log.txt"; then fail "an item was unlocked without a video"; fi
+if [ -f "$work/prefs.json" ] && grep -q '"ItemLunch"' "$work/prefs.json"; then
+    fail "an unlock was stored without a video: $(cat "$work/prefs.json")"
+fi
+
 # A locked item, unlocked by a video: the lock, Yes, and after the reward the card's close button.
 start --stage ItemLocks --ads fill
 wait_log "HandleRewardBasedVideoLoaded event received"
@@ -65,4 +81,4 @@ wait_log "Item is done: StayItem" 10
 xdotool mouseup 1
 wait_log "OnEndDrag called"
 stop
-echo "mouse test: unlocked an item through the video and dragged lab items with the X pointer on display $DISPLAY"
+echo "mouse test: no video with nofill, then unlocked an item through the video and dragged lab items with the X pointer on display $DISPLAY"
