@@ -96,7 +96,7 @@ public:
             e.fn(args...);
         }
         --raising_;
-        Tidy();
+        if (NeedsTidy()) Tidy();
     }
 
 private:
@@ -129,8 +129,9 @@ private:
     }
     // Once no raise is under way: removals take effect and the listeners added meanwhile join
     // the end of the list. A raise that changed nothing walks nothing more.
+    bool NeedsTidy() const { return raising_ == 0 && (hasRemoved_ || !waiting_.empty()); }
     void Tidy() {
-        if (raising_ > 0 || (!hasRemoved_ && waiting_.empty())) return;
+        if (!NeedsTidy()) return;
         for (auto* list : {&runtime_, &waiting_})
             for (auto& e : *list)
                 if (e.removing) e.alive = e.removing = false;
