@@ -271,7 +271,8 @@ inline void CheckPart(Checker& c, const std::string& file, const std::string& sp
             const double ratio = area(authored) / std::max(area(fromSprite), 1e-9);
             if (std::abs(ba.x - bs.x) > tx || std::abs(ba.z - bs.z) > tx || std::abs(ba.y - bs.y) > ty ||
                 std::abs(ba.w - bs.w) > ty || ratio < 0.5 || ratio > 3.0)
-                c.Fail(file, where + ": its collider is not the shape of its sprite (area " + std::to_string(ratio) + " of the traced one)");
+                c.Fail(file, where + ": its collider is not the shape of its sprite (area " +
+                                 std::to_string(ratio) + " of the traced one)");
         }
     }
     if (const json* complex = Component(part, "ComplexDrawable")) {

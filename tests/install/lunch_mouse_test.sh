@@ -17,42 +17,15 @@ start_virtual_display 1280x800
 game=$!
 find_game_window
 
-wait_log() { # TEXT [SECONDS]: until the log has a line holding TEXT
-    for _ in $(seq $((${2:-10} * 10))); do
-        grep -F -- "$1" "$work/log.txt" >/dev/null 2>&1 && return 0
-        kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for \"$1\": $(cat "$work/stderr.txt")"
-        sleep 0.1
-    done
-    fail "no log line \"$1\" within ${2:-10} s"
-}
 to() { xdotool mousemove --window "$window" "$1" "$2"; }
-click() { # X Y
-    to "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.15
-    xdotool mouseup 1
-}
 drag_hold() { # X Y TO_X TO_Y SECONDS: pressed at X Y, moved to TO, held there, released
-    to "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    for i in 1 2 3 4 5 6 7 8 9 10; do
-        sleep 0.04
-        to $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
-    done
+    press_and_move "$1" "$2" "$3" "$4" 0.04
     sleep "$5"
     xdotool mouseup 1
     sleep 0.5
 }
 rub() { # X Y TO_X TO_Y: pressed at X Y, moved to TO and rubbed to and fro there, released
-    to "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    for i in 1 2 3 4 5 6 7 8 9 10; do
-        sleep 0.04
-        to $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
-    done
+    press_and_move "$1" "$2" "$3" "$4" 0.04
     for i in $(seq 60); do
         sleep 0.03
         to $(($3 + (i % 2) * 24 - 12)) "$4"

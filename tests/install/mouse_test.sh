@@ -27,15 +27,6 @@ stop() {
     [ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
 }
 # Window coordinates of a 960x540 window (half the reference size), y down from the top.
-press_and_move() { # X Y TO_X TO_Y: the button stays down at the end
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    for i in 1 2 3 4 5 6 7 8 9 10; do
-        sleep 0.05
-        xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
-    done
-}
 
 # With no video to be had (the nofill profile) the lock says so, Yes only closes the dialog, and
 # nothing is unlocked or stored.

@@ -68,3 +68,12 @@ click() { # X Y: window coordinates, y down from the top
     sleep 0.15
     xdotool mouseup 1
 }
+press_and_move() { # X Y TO_X TO_Y [STEP_SECONDS]: pressed at X Y, moved to TO in ten steps; the button stays down
+    xdotool mousemove --window "$window" "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        sleep "${5:-0.05}"
+        xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
+    done
+}

@@ -13,13 +13,7 @@ start_virtual_display 1280x800
 
 # Window coordinates of a 960x540 window: half the 1920x1080 reference, y down from the top.
 drag() { # X Y TO_X TO_Y
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    for i in 1 2 3 4 5 6 7 8 9 10; do
-        sleep 0.05
-        xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
-    done
+    press_and_move "$@"
     sleep 0.2
     xdotool mouseup 1
     sleep 0.3
