@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -71,28 +72,6 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindow(const std::string& titl
     return device;
 }
 
-// The software renderer draws into a target texture rather than straight into its surface, so
-// that Resize can swap the target while every texture made for this renderer stays valid.
-std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height, std::string& error) {
-    if (width <= 0 || height <= 0) {
-        error = "bad headless size " + std::to_string(width) + "x" + std::to_string(height);
-        return nullptr;
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer) {
-        error = std::string("cannot create the software renderer: ") + SDL_GetError();
-        if (surface) SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    auto device = std::unique_ptr<RenderDevice>(new RenderDevice(nullptr, renderer, surface));
-    if (!device->Resize(width, height)) {
-        error = std::string("cannot create the off-screen target: ") + SDL_GetError();
-        return nullptr;
-    }
-    return device;
-}
-
 namespace {
 
 // Pictures come and go in buffers of megabytes (rasterised sprites, their textures, the software
@@ -122,7 +101,6 @@ RenderDevice::~RenderDevice() {
     for (auto& [id, stream] : streams)
         SDL_DestroyTexture(stream.texture);
     if (disc) SDL_DestroyTexture(disc);
-    if (target) SDL_DestroyTexture(target);
     SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
@@ -156,41 +134,29 @@ void RenderDevice::SetIcon(const RgbaImage& icon) {
 }
 
 glm::ivec2 RenderDevice::DrawableSize() const {
+    if (surface) return {surface->w, surface->h};
     int w = 0, h = 0;
-    if (target)
-        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-    else
-        SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_GetRendererOutputSize(renderer, &w, &h);
     return {w, h};
-}
-
-bool RenderDevice::Resize(int width, int height) {
-    if (!IsHeadless() || width <= 0 || height <= 0) return false;
-    SDL_Texture* next =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!next || SDL_SetRenderTarget(renderer, next) != 0) {
-        if (next) SDL_DestroyTexture(next);
-        return false;
-    }
-    if (target) SDL_DestroyTexture(target);
-    target = next;
-    return true;
 }
 
 void RenderDevice::Clear(Color color) {
     const SDL_Color c = ToSdlColor(color);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer);
+    DamageAll();
 }
 
 void RenderDevice::SetViewport(int x, int y, int width, int height) {
     const SDL_Rect area{x, y, width, height};
     SDL_RenderSetViewport(renderer, &area);
     SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderGetViewport(renderer, &viewport);
 }
 
 void RenderDevice::ResetViewport() {
     SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderGetViewport(renderer, &viewport);
 }
 
 void RenderDevice::Present() {
@@ -200,6 +166,7 @@ void RenderDevice::Present() {
 void RenderDevice::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                             const std::vector<int>& indices) {
     if (vertices.empty() || indices.empty()) return;
+    DamagePoints(&vertices.front().position, vertices.size(), sizeof(SDL_Vertex), 1.0f);
     SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
                        int(indices.size()));
 }
@@ -232,11 +199,9 @@ bool RenderDevice::CoversTargetOpaquely(SDL_Texture* texture, const glm::vec2 co
     SDL_Rect source;
     SDL_FRect dest;
     if (!rect || rect->angleDegrees != 0.0 || !CopyPlacement(texture, *rect, uv, source, dest)) return false;
-    int w = 0, h = 0;
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer, &viewport);
-    w = viewport.w;
-    h = viewport.h;
+    SDL_Rect area; // a window's viewport follows its size
+    SDL_RenderGetViewport(renderer, &area);
+    const int w = area.w, h = area.h;
     return dest.x <= 0.0f && dest.y <= 0.0f && dest.x + dest.w >= float(w) && dest.y + dest.h >= float(h);
 }
 
@@ -251,8 +216,11 @@ bool RenderDevice::CopyRectangle(SDL_Texture* texture, const ScreenRectangle& re
     SDL_FRect dest;
     if (!CopyPlacement(texture, rect, uv, source, dest)) return true; // nothing visible
     const SDL_Color c = ToSdlColor(tint);
+    if (BlitOwnPixels(texture, source, dest, rect.angleDegrees, flipX, flipY, c)) return true;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    Damage(BoundsOf(PixelPlacement{double(viewport.x) + dest.x, double(viewport.y) + dest.y, dest.w, dest.h,
+                                   rect.angleDegrees}));
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     const bool ok = SDL_RenderCopyExF(renderer, texture, &source, &dest, rect.angleDegrees, nullptr,
                                       SDL_RendererFlip(flip)) == 0;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/Color.h"
+#include "platform/render/PixelBlit.h"
 #include "platform/render/RgbaImage.h"
 
+#include <SDL_rect.h>
 #include <glm/vec2.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Color;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -47,6 +51,12 @@ enum class LineJoin { Mitre, Round };
 
 // Four corners of an axis-aligned rectangle in the order the draw calls take: bl, tl, tr, br.
 std::array<glm::vec2, 4> RectCorners(float x, float y, float width, float height);
+
+// A texture of `format` (ARGB8888 or BGRA32 for the headless device's own compositing) holding
+// `pixels` (`pitch` bytes a row), blended. Made streaming on SDL's software renderer, where that
+// lets the headless device read its pixels back; static on every other. nullptr on failure.
+SDL_Texture* CreateReadableTexture(SDL_Renderer* renderer, std::uint32_t format, int width, int height,
+                                   const void* pixels, int pitch);
 
 // The renderer and its target: a window (accelerated, vsync) or an off-screen surface drawn by
 // SDL's software renderer. Every position is in SCREEN PIXELS with the origin at the TOP-LEFT and
@@ -138,11 +148,26 @@ private:
     SDL_Texture* DiscTexture();
     bool CopyRectangle(SDL_Texture* texture, const ScreenRectangle& rect, UvRect uv, Color tint, bool flipX,
                        bool flipY);
+    bool BlitOwnPixels(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
+                       double angleDegrees, bool flipX, bool flipY, SDL_Color tint);
+    // Headless: marks what a draw may have changed since the backdrop was laid (see
+    // RenderDeviceFrame.cpp). Every draw calls one of these.
+    PixelBox ViewportBox() const;
+    void Damage(PixelBox box);
+    void DamageAll();
+    // Points relative to the viewport, `stride` bytes apart, grown by `spread` pixels.
+    void DamagePoints(const SDL_FPoint* points, std::size_t count, std::size_t stride, float spread);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr; // headless: the software renderer's own (unused) surface
-    SDL_Texture* target = nullptr;  // headless: what is actually drawn into
+    SDL_Surface* surface = nullptr;         // headless: the frame the software renderer draws into
+    std::vector<std::uint32_t> framePixels; // headless: that frame's pixels (ARGB8888)
+    SDL_Rect viewport{};                    // in target pixels, as SDL keeps it
+    // Headless: the backdrop last laid, and what has been drawn over it since.
+    std::uintptr_t backdropNumber = 0;
+    SDL_Rect backdropSource{}, backdropPlace{}, backdropViewport{};
+    std::vector<PixelBox> damage;
+    bool damagedAll = true;
     SDL_Texture* disc = nullptr;
     std::map<int, StreamSurface> streams;
     int rgbaUploads = 0;

@@ -65,6 +65,8 @@ void RenderDevice::DrawFilledQuad(const glm::vec2 corners[4], Color color) {
         const SDL_FRect area{rect->centre.x - rect->width * 0.5f, rect->centre.y - rect->height * 0.5f,
                              rect->width, rect->height};
         SDL_RenderFillRectF(renderer, &area);
+        const SDL_FPoint span[2] = {{area.x, area.y}, {area.x + area.w, area.y + area.h}};
+        DamagePoints(span, 2, sizeof(SDL_FPoint), 0.0f);
         return;
     }
     DrawPolygon(std::span<const glm::vec2>(corners, 4), color);

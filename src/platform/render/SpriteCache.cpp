@@ -1,6 +1,7 @@
 #include "platform/render/SpriteCache.h"
 
 #include "platform/SceneTree.h"
+#include "platform/render/RenderDevice.h"
 
 #include <SDL.h>
 
@@ -142,13 +143,12 @@ SDL_Texture* SpriteCache::Create(const SpritePath& path, const std::string& spri
     }
     if (tint != Color{}) MultiplyPixels(image, ToBytes(tint));
     const bool opaque = ToTargetOrder(image);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    SDL_Texture* texture = CreateReadableTexture(renderer, SDL_PIXELFORMAT_BGRA32, width, height,
+                                                 image.pixels.data(), width * 4);
     if (!texture) {
         Fail(spritePath, "cannot create texture for sprite '" + spritePath + "': " + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(texture, nullptr, image.pixels.data(), width * 4);
     // Opaque art is copied, not blended; the device blends it again under a translucent tint.
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return texture;

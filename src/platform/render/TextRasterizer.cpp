@@ -1,4 +1,5 @@
 #include "platform/render/TextRasterizer.h"
+#include "platform/render/RenderDevice.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -132,6 +133,14 @@ SDL_Surface* TextRasterizer::Render(const std::string& text, int pixelSize, Text
     return padded;
 }
 
+// Text surfaces are ARGB8888, which the headless device composites itself from a readable texture.
+SDL_Texture* TextRasterizer::TextureOf(SDL_Surface* surface) const {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface))
+        return SDL_CreateTextureFromSurface(renderer, surface);
+    return CreateReadableTexture(renderer, SDL_PIXELFORMAT_ARGB8888, surface->w, surface->h, surface->pixels,
+                                 surface->pitch);
+}
+
 const TextRasterizer::Rendered* TextRasterizer::Get(const std::string& text, int pixelSize, TextStyle style,
                                                     int wrapWidth, TextAlignX alignX, int outline) {
     if (!ttfReady || text.empty() || pixelSize <= 0 || pixelSize > kMaxPixelSize) return nullptr;
@@ -152,8 +161,8 @@ const TextRasterizer::Rendered* TextRasterizer::Get(const std::string& text, int
         if (rim) SDL_FreeSurface(rim);
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_Texture* rimTexture = rim ? SDL_CreateTextureFromSurface(renderer, rim) : nullptr;
+    SDL_Texture* texture = TextureOf(surface);
+    SDL_Texture* rimTexture = rim ? TextureOf(rim) : nullptr;
     const Rendered rendered{texture, surface->w, surface->h, rimTexture};
     SDL_FreeSurface(surface);
     if (rim) SDL_FreeSurface(rim);

@@ -85,6 +85,7 @@ private:
     TTF_Font* Font(TextStyle style, int pixelSize);
     // The text as a white surface, outline room included (nullptr: nothing to draw); `rim`
     // receives the outline's surface when `outline` > 0.
+    SDL_Texture* TextureOf(SDL_Surface* surface) const;
     SDL_Surface* Render(const std::string& text, int pixelSize, TextStyle style, int wrapWidth,
                         TextAlignX alignX, int outline, SDL_Surface** rim);
     // The unwrapped text's drawn size (outline room included), remembered; 0 x 0 when nothing

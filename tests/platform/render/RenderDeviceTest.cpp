@@ -7,8 +7,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -322,11 +324,119 @@ TEST_F(RenderDeviceTest, ResizeKeepsTexturesUsable) {
     EXPECT_EQ(device->DrawableSize(), glm::ivec2(320, 240));
     device->Clear(Color{0, 0, 0, 1});
     device->DrawTexturedQuad(texture, RectCorners(280, 200, 20, 20).data());
+    const glm::vec2 triangle[3] = {{300, 230}, {319, 230}, {319, 239}};
+    device->DrawPolygon(triangle, Color{0, 0, 1, 1}); // drawn by SDL, into the new frame
     const RgbaImage frame = device->ReadPixels();
     ASSERT_EQ(frame.width, 320);
     ExpectNear(PixelAt(frame, 290, 210), red, 0, "drawn after the resize");
+    ExpectNear(PixelAt(frame, 316, 235), blue, 0, "a shape after the resize");
     EXPECT_FALSE(device->Resize(0, 10));
     EXPECT_EQ(device->DrawableSize(), glm::ivec2(320, 240));
+}
+
+// The frame remembers what was drawn over its backdrop and restores only that when the same
+// backdrop is laid again. A device that draws a sequence of frames so must come out as one that
+// draws them without a backdrop (the same solid art drawn from a texture a size larger, which
+// paints the same pixels), whatever draws them: own blits, SDL's shapes, clears, streams,
+// viewports, a resize.
+TEST(RenderDeviceBackdropTest, RestoringTheBackdropDrawsWhatLayingItWholeDraws) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    struct Painter {
+        std::unique_ptr<RenderDevice> device;
+        std::unique_ptr<SpriteCache> sprites;
+        bool withBackdrop;
+        Painter(bool withBackdrop) : withBackdrop(withBackdrop) {
+            std::string error;
+            device = RenderDevice::CreateHeadless(200, 100, error);
+            EXPECT_TRUE(device) << error;
+            sprites = std::make_unique<SpriteCache>(
+                device->Renderer(), std::vector<std::string>{FAIRYTALE_TEST_FIXTURES "/sprites"},
+                [](const std::string& e) { ADD_FAILURE() << e; });
+        }
+        // Solid opaque art over the whole viewport.
+        void Backdrop(const char* file, int w, int h) {
+            const int extra = withBackdrop ? 0 : 1;
+            device->DrawTexturedQuad(sprites->Get(file, w + extra, h + extra),
+                                     RectCorners(0, 0, float(w), float(h)).data());
+        }
+        void Backdrop(const char* file = "red_square.svg") {
+            const glm::ivec2 size = device->DrawableSize();
+            Backdrop(file, size.x, size.y);
+        }
+        void Circle(float x, float y, float angle) {
+            const glm::vec2 c{x, y}, across{std::cos(angle) * 20.0f, std::sin(angle) * 20.0f},
+                down{-across.y, across.x};
+            const glm::vec2 corners[4] = {c - across + down, c - across - down, c + across - down,
+                                          c + across + down};
+            device->DrawTexturedQuad(sprites->Get("green_circle.svg", 40, 40), corners);
+        }
+    };
+    std::vector<std::uint8_t> stream(8 * 8 * 4, 200);
+    const std::vector<std::pair<const char*, std::function<void(Painter&)>>> frames = {
+        {"a backdrop and a turned circle", [](Painter& p) { p.Backdrop(), p.Circle(30, 20, 0.3f); }},
+        {"the circle moved, shapes by SDL",
+         [](Painter& p) {
+             p.Backdrop();
+             p.Circle(150, 70, -0.2f);
+             const glm::vec2 triangle[3] = {{60, 90}, {90, 40}, {120, 95}};
+             p.device->DrawPolygon(triangle, Color{0, 0, 1, 1});
+             const glm::vec2 line[3] = {{5, 5}, {100, 30}, {190, 8}};
+             p.device->DrawThickLine(line, 6.0f, Color{1, 1, 0, 0.8f}, LineJoin::Round);
+         }},
+        {"the backdrop alone", [](Painter& p) { p.Backdrop(); }},
+        {"rectangles, discs and a stream",
+         [&](Painter& p) {
+             p.Backdrop();
+             p.device->DrawFilledQuad(RectCorners(10, 60, 30, 25).data(), Color{1, 1, 1, 0.5f});
+             p.device->DrawCircle({170, 20}, 12.0f, Color{0, 1, 1, 1});
+             p.device->DrawRgbaPixels(3, stream.data(), 8, 8, 1, RectCorners(100, 10, 24, 24).data());
+         }},
+        {"the backdrop alone again", [](Painter& p) { p.Backdrop(); }},
+        {"a clear under the backdrop, a tinted copy",
+         [](Painter& p) {
+             p.device->Clear(Color{0, 0, 1, 1});
+             p.Backdrop();
+             p.device->DrawTexturedQuad(p.sprites->Get("white_square.svg", 50, 50),
+                                        RectCorners(70, 20, 50, 50).data(), {}, Color{1, 0.5f, 0.2f, 0.7f});
+         }},
+        {"another backdrop", [](Painter& p) { p.Backdrop("white_square.svg"), p.Circle(100, 50, 2.0f); }},
+        {"the first backdrop once more", [](Painter& p) { p.Backdrop(); }},
+        {"a viewport",
+         [](Painter& p) {
+             p.device->SetViewport(20, 10, 150, 80);
+             p.Backdrop("white_square.svg", 150, 80);
+             p.Circle(140, 70, 0.0f);
+             p.device->ResetViewport();
+         }},
+        {"the viewport moved",
+         [](Painter& p) {
+             p.device->SetViewport(30, 15, 150, 80);
+             p.Backdrop("white_square.svg", 150, 80);
+             p.device->ResetViewport();
+         }},
+        {"the whole frame once more", [](Painter& p) { p.Backdrop(), p.Circle(5, 5, 1.0f); }},
+        {"a viewport before a resize",
+         [](Painter& p) {
+             p.device->SetViewport(0, 0, 150, 80);
+             p.Backdrop("white_square.svg", 150, 80);
+             p.device->ResetViewport();
+         }},
+        {"the same viewport after a resize",
+         [](Painter& p) {
+             p.device->Resize(240, 120);
+             p.device->SetViewport(0, 0, 150, 80);
+             p.Backdrop("white_square.svg", 150, 80);
+             p.device->ResetViewport();
+         }},
+        {"the whole frame after the resize", [](Painter& p) { p.Backdrop(), p.Circle(230, 110, 0.5f); }},
+        {"the backdrop alone at the new size", [](Painter& p) { p.Backdrop(); }},
+    };
+    Painter optimised(true), reference(false);
+    for (const auto& [what, frame] : frames) {
+        frame(optimised);
+        frame(reference);
+        EXPECT_EQ(optimised.device->ReadPixels().pixels, reference.device->ReadPixels().pixels) << what;
+    }
 }
 
 TEST_F(RenderDeviceTest, SavePngWritesTheFrame) {
