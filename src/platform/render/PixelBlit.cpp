@@ -131,12 +131,14 @@ Mapping MapOf(const PixelSource& source, const PixelPlacement& p) {
 // piece of a row read is a wait for memory. The texels a later row will read are asked for ahead,
 // one per cache line, so that those waits overlap.
 void PrefetchRow(const PixelSource& source, const Mapping& m, int y, int x0, int x1) {
-    const int step = 64 / 4;
+    const int step = 64 / 4 / 2; // a texel path crosses lines aslant: two asks a line
+    const double uLast = source.x + source.width - 1, vLast = source.y + source.height - 1;
     for (int x = x0; x < x1; x += step) {
-        const int tx = std::clamp(int(m.u0 + x * m.dudx + y * m.dudy), source.x, source.x + source.width - 1);
-        const int ty =
-            std::clamp(int(m.v0 + x * m.dvdx + y * m.dvdy), source.y, source.y + source.height - 1);
+        const int tx = int(std::clamp(m.u0 + x * m.dudx + y * m.dudy, double(source.x), uLast));
+        const int ty = int(std::clamp(m.v0 + x * m.dvdx + y * m.dvdy, double(source.y), vLast));
+#if defined(__GNUC__)
         __builtin_prefetch(source.pixels + std::ptrdiff_t(ty) * source.pitch + tx);
+#endif
     }
 }
 
@@ -237,8 +239,17 @@ PixelBox BoundsOf(const PixelPlacement& p) {
 
 void BlitPixels(const PixelTarget& target, const PixelSource& source, const PixelPlacement& placement,
                 PixelModulation modulation, bool blend) {
-    if (!target.pixels || !source.pixels || source.width <= 0 || source.height <= 0 ||
-        !(placement.width > 0.0) || !(placement.height > 0.0) || target.clip.Empty())
+    // Beyond a scale of a million either way nothing sensible shows, and texel steps would leave
+    // the range of their fixed point.
+    const double limit = 1e6;
+    const auto sane = [&](double size, int texels) {
+        return std::isfinite(size) && size > 0.0 && size < limit * texels && texels < limit * size;
+    };
+    if (!target.pixels || !source.pixels || source.width <= 0 || source.height <= 0 || target.clip.Empty() ||
+        !sane(placement.width, source.width) || !sane(placement.height, source.height) ||
+        !std::isfinite(placement.x) || !std::isfinite(placement.y) ||
+        !std::isfinite(placement.angleDegrees) || std::abs(placement.x) > limit ||
+        std::abs(placement.y) > limit)
         return;
     const bool mod = !modulation.IsNone();
     if (blend)

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,25 @@ TEST(PixelBlitTest, DrawsWhatTheSoftwareRendererDraws) {
         const double outline = 2.0 * (c.placement.width + c.placement.height);
         EXPECT_LE(strays, int(2.0 * outline))
             << c.what << ": " << strays << " of " << drawn << " pixels stray";
+    }
+}
+
+// Placements from broken transforms draw nothing rather than reading or writing out of bounds.
+TEST(PixelBlitTest, PlacementsWithoutASensibleSizeDrawNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::uint32_t> source(16 * 16, 0xffff0000u);
+    const PixelPlacement placements[] = {
+        {0, 0, 0, 10},    {0, 0, -5, 10},      {0, 0, nan, 10},
+        {nan, 0, 10, 10}, {0, 0, 10, 10, nan}, {inf, 0, 10, 10},
+        {0, 0, 10, inf},  {0, 0, 1e-9, 1e-9},  {-1e12, -1e12, 2e12, 2e12},
+    };
+    for (const PixelPlacement& p : placements) {
+        std::vector<std::uint32_t> frame(32 * 32, 0xff000000u);
+        BlitPixels(PixelTarget{frame.data(), 32, PixelBox{0, 0, 32, 32}},
+                   PixelSource{source.data(), 16, 0, 0, 16, 16}, p, PixelModulation{}, true);
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), 0xff000000u), 32 * 32)
+            << p.x << "," << p.y << " " << p.width << "x" << p.height << " " << p.angleDegrees;
     }
 }
 
