@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <utility>
 
 using namespace platform;
 
@@ -61,5 +62,35 @@ void BM_RenderFrameMainMenu(benchmark::State& state) {
     engine.Reset();
 }
 BENCHMARK(BM_RenderFrameMainMenu)->Name("BM_RenderFrame/1920x1080")->Unit(benchmark::kMillisecond);
+
+// One whole frame of each of the game's own stages, two seconds in, at the game's default size
+// and at 1280x720, with every system installed; the studio shows its puzzle, the lunch level its
+// kitchen with the baby.
+void BM_StageRenderFrame(benchmark::State& state) {
+    const char* name = bench::kStages[state.range(0)];
+    const int width = int(state.range(1)), height = int(state.range(2));
+    state.SetLabel(name);
+    std::string error;
+    auto device = bench::MakeDevice(width, height, error);
+    if (!device) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    bench::InstallGame(device.get());
+    if (!bench::EnterStage(name, 120)) {
+        state.SkipWithError("the stage did not load");
+        Engine::Get().Reset();
+        return;
+    }
+    for (auto _ : state)
+        bench::MeasuredFrame();
+    Engine::Get().Reset();
+}
+void StageRenderFrameArgs(benchmark::internal::Benchmark* b) {
+    for (int stage = 0; stage < bench::kShippedStages; ++stage)
+        for (auto [width, height] : {std::pair{bench::kGameWidth, bench::kGameHeight}, std::pair{1280, 720}})
+            b->Args({stage, width, height});
+}
+BENCHMARK(BM_StageRenderFrame)->Apply(StageRenderFrameArgs)->Unit(benchmark::kMillisecond);
 
 } // namespace

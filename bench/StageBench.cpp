@@ -20,12 +20,7 @@ using namespace platform;
 
 namespace {
 
-// The shell's stages, the first levels, then two fixture stages that stand for what later levels
-// carry: the interaction lab (draggable items, targets, effects, channels) and a group of
-// lockable items.
-const char* const kStages[] = {
-    "Intro",    "Splash",         "MainScene",      "LoadingScene", "ChooseBaby", "IntroInterstitial",
-    "Gameplay", "Gameplay_Lunch", "InteractionLab", "ItemLocks"};
+using bench::kStages;
 constexpr int kLunch = 7;
 
 void Prepare() {
