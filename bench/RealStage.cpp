@@ -38,9 +38,10 @@ std::unique_ptr<RenderDevice> MakeDevice(int width, int height, std::string& err
     return RenderDevice::CreateHeadless(width, height, error);
 }
 
-std::unique_ptr<RenderDevice> InstallGameWithRenderer(benchmark::State& state, bool withFixtures) {
+std::unique_ptr<RenderDevice> InstallGameWithRenderer(benchmark::State& state, bool withFixtures, int width,
+                                                      int height) {
     std::string error;
-    auto device = MakeDevice(kGameWidth, kGameHeight, error);
+    auto device = MakeDevice(width, height, error);
     if (!device) {
         state.SkipWithError(error.c_str());
         return nullptr;

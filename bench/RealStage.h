@@ -30,10 +30,12 @@ constexpr int kShippedStages = 8;
 void InstallGame(platform::RenderDevice* device, bool withFixtures = false);
 // An off-screen device at the given size, the screen size set to match; nullptr and `error`.
 std::unique_ptr<platform::RenderDevice> MakeDevice(int width, int height, std::string& error);
-// An off-screen device at the game's default size and the game installed to draw on it; nullptr
-// (and the benchmark skipped with the reason) when there is no device.
+// An off-screen device (at the game's default size unless told) and the game installed to draw
+// on it; nullptr (and the benchmark skipped with the reason) when there is no device.
 std::unique_ptr<platform::RenderDevice> InstallGameWithRenderer(benchmark::State& state,
-                                                                bool withFixtures = false);
+                                                                bool withFixtures = false,
+                                                                int width = kGameWidth,
+                                                                int height = kGameHeight);
 // Loads a stage as the current one and runs `frames` frames of it.
 bool EnterStage(const std::string& name, int frames);
 // One frame of the measured loop, out of line so that a profiler can count it alone

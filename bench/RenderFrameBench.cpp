@@ -70,13 +70,8 @@ void BM_StageRenderFrame(benchmark::State& state) {
     const char* name = bench::kStages[state.range(0)];
     const int width = int(state.range(1)), height = int(state.range(2));
     state.SetLabel(name);
-    std::string error;
-    auto device = bench::MakeDevice(width, height, error);
-    if (!device) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    bench::InstallGame(device.get());
+    auto device = bench::InstallGameWithRenderer(state, false, width, height);
+    if (!device) return;
     if (!bench::EnterStage(name, 120)) {
         state.SkipWithError("the stage did not load");
         Engine::Get().Reset();
