@@ -1,6 +1,5 @@
 #include "levels/LunchLevelManager.h"
 
-#include "levels/BabyCharacter.h"
 #include "levels/LevelSteps.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -8,7 +7,6 @@
 #include "platform/TypeBuilder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRect.h"
-#include "shell/Timer.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -16,17 +14,11 @@
 namespace game {
 
 REGISTER_TYPE(LunchLevelManager) {
-    type.Base<LevelManagerBase>()
-        .Field("thoughts", &LunchLevelManager::thoughts)
-        .Field("characterHolder", &LunchLevelManager::characterHolder)
-        .Field("buttonNext", &LunchLevelManager::buttonNext)
-        .Field("buttonHome", &LunchLevelManager::buttonHome)
-        .Method("SetPhase", &LunchLevelManager::SetPhase)
+    type.Base<CareLevelManager>()
         .Method("PhaseOneActions", &LunchLevelManager::PhaseOneActions)
         .Method("PhaseTwoActions", &LunchLevelManager::PhaseTwoActions)
         .Method("PhaseThreeActions", &LunchLevelManager::PhaseThreeActions)
-        .Method("PhaseFourActions", &LunchLevelManager::PhaseFourActions)
-        .Method("LevelDone", &LunchLevelManager::LevelDone);
+        .Method("PhaseFourActions", &LunchLevelManager::PhaseFourActions);
 }
 
 namespace {
@@ -54,10 +46,7 @@ void LunchLevelManager::FitAspect(float aspect) {
 
 void LunchLevelManager::OnCreate() {
     FitAspect(platform::Screen::aspect());
-    S::SetActive(buttonNext.Get(), false);
-    S::SetActive(buttonHome.Get(), true);
-    BindLevelScript(this);
-    baby_ = PlaceBaby(characterHolder.Get());
+    SetUpLevel(); // the lunch level does not change the baby's clothes
     ShowThought(0);
 }
 
@@ -99,10 +88,8 @@ void LunchLevelManager::PhaseOneActions(int compleatedAction) {
     case 2: {
         platform::SceneObject* spoon = CurrentItem(2);
         S::SetActive(S::ChildAt(spoon, {0}), false);
-        platform::Ref<LunchLevelManager> self(this);
-        Timer::Schedule(this, 3.0f, [self] {
-            if (!self) return;
-            platform::SceneObject* potionButton = self->ItemOfPhase(0, 3);
+        After(3.0f, [this] {
+            platform::SceneObject* potionButton = ItemOfPhase(0, 3);
             S::SetActive(potionButton, true);
             S::SetInteractable(potionButton, true);
         });
@@ -214,18 +201,16 @@ void LunchLevelManager::PhaseThreeActions(int compleatedAction) {
 }
 
 void LunchLevelManager::PhaseFourActions(int compleatedAction) {
-    platform::Ref<LunchLevelManager> self(this);
     switch (compleatedAction) {
     case 0: {
         platform::SceneObject* button = CurrentItem(0);
         S::PlayOnNearestAnimator(button, "Juice_Pour");
         S::SetInteractable(button, false);
-        Timer::Schedule(this, 4.5f, [self] {
-            if (!self) return;
-            platform::SceneObject* juiceButton = self->CurrentItem(0);
+        After(4.5f, [this] {
+            platform::SceneObject* juiceButton = CurrentItem(0);
             S::SetInteractable(juiceButton, false);
             S::SetActive(juiceButton, false);
-            S::ItemReset(self->CurrentItem(1));
+            S::ItemReset(CurrentItem(1));
         });
         break;
     }
@@ -235,9 +220,7 @@ void LunchLevelManager::PhaseFourActions(int compleatedAction) {
         platform::SceneObject* target = S::FirstTargetOf(CurrentItem(2));
         S::Tint(S::ChildAt(target, {0}), kJuice);
         S::RunEffect(target, 2);
-        Timer::Schedule(this, 3.5f, [self] {
-            if (self) S::RefreshAndRelease(self->CurrentItem(2));
-        });
+        After(3.5f, [this] { S::RefreshAndRelease(CurrentItem(2)); });
         break;
     }
     case 2:
@@ -246,30 +229,6 @@ void LunchLevelManager::PhaseFourActions(int compleatedAction) {
     default:
         LogActionNotHandled(compleatedAction);
     }
-}
-
-void LunchLevelManager::LevelDone() {
-    PresentLevelDone(buttonNext.Get(), buttonHome.Get());
-}
-
-void LunchLevelManager::Baby(const char* state) {
-    S::PlayOnBaby(baby_.Get(), state);
-}
-
-void LunchLevelManager::ShowThought(int index) {
-    auto* character = baby_ ? baby_->GetComponent<BabyCharacter>() : nullptr;
-    if (!character) return; // a level without its baby was reported at set-up
-    if (index < 0 || static_cast<size_t>(index) >= thoughts.size()) {
-        platform::Log::Error(
-            fmt::format("LunchLevelManager on {}: thoughts has no entry {}; the thought is not shown",
-                        sceneObject().Path(), index));
-        return;
-    }
-    character->ShowThought(thoughts[static_cast<size_t>(index)]);
-}
-
-void LunchLevelManager::HideThought() {
-    if (auto* character = baby_ ? baby_->GetComponent<BabyCharacter>() : nullptr) character->HideThought();
 }
 
 } // namespace game

@@ -38,6 +38,7 @@ REGISTER_TYPE(MenuManager) {
         .Method("EnableObject", &M::EnableObject)
         .Method("DisableObject", &M::DisableObject)
         .Method("LoadAdequateScene", &M::LoadAdequateScene)
+        .Method("LoadNextLevel", &M::LoadNextLevel)
         .Method("ChooseBaby", &M::ChooseBaby)
         .Method("ButtonHome", &M::ButtonHome)
         .Method("LoadScene", &M::LoadScene)

@@ -53,6 +53,9 @@ public:
     // Stage changes.
     // The normal way out of a stage: through the transition and the loading stage.
     void LoadAdequateScene(const std::string& nameOfScene);
+    // A care level's next button: LoadAdequateScene with the level after this stage in the day
+    // (the main menu when that one is not part of the game yet).
+    void LoadNextLevel();
     void ChooseBaby(const std::string& name);
     // Asks "Home" first; the chosen character is forgotten at once, whatever the answer.
     void ButtonHome();

@@ -9,6 +9,7 @@
 #include "platform/ui/EventSystem.h"
 #include "shell/AdsHooks.h"
 #include "shell/AudioName.h"
+#include "shell/DayOrder.h"
 #include "shell/GlobalVariables.h"
 #include "shell/GrownUpGate.h"
 #include "shell/SoundManager.h"
@@ -19,6 +20,10 @@
 namespace game {
 
 using platform::SceneObject;
+
+void MenuManager::LoadNextLevel() {
+    LoadAdequateScene(NextStageOfDay(platform::Stages::CurrentName()));
+}
 
 void MenuManager::LoadAdequateScene(const std::string& nameOfScene) {
     GlobalVariables::sceneToLoad = nameOfScene;

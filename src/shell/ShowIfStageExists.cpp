@@ -1,13 +1,14 @@
 #include "shell/ShowIfStageExists.h"
 
-#include "platform/Assets.h"
+#include "shell/DayOrder.h"
+
 #include "platform/SceneObject.h"
 #include "platform/TypeBuilder.h"
 
 namespace game {
 
 void ShowIfStageExists::OnCreate() {
-    if (!platform::Assets::Resolve("stages/" + stageName + ".json")) sceneObject().SetActive(false);
+    if (!StageExists(stageName)) sceneObject().SetActive(false);
 }
 
 REGISTER_TYPE(ShowIfStageExists) {
