@@ -23,10 +23,11 @@ namespace {
 uint8_t Byte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
-Rgba8 ToRgba8(const Color& c) {
+} // namespace
+
+Rgba8 TexturePainter::ToRgba8(const Color& c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
-} // namespace
 
 void TexturePainter::OnCreate() {
     int w = std::max(1, static_cast<int>(surfaceSize.x)), h = std::max(1, static_cast<int>(surfaceSize.y));

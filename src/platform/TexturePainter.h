@@ -32,6 +32,8 @@ public:
 
     // A new surface of one colour (no reduced-size levels; 8 bits per channel).
     static PaintSurface GenerateColoredTex(int width, int height, Rgba8 color);
+    // A colour as 8-bit channels, each rounded to the nearest step.
+    static Rgba8 ToRgba8(const Color& color);
 
     void SetPaintColor(Rgba8 color);
     Rgba8 currentPaintColor() const { return brush_.color; }
