@@ -5,9 +5,12 @@
 #include "AllocationCounter.h"
 #include "RealStage.h"
 
+#include "minigames/PopUpGame.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
+#include "platform/SceneObject.h"
 #include "platform/Stages.h"
+#include "platform/ui/CanvasGroup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,5 +62,27 @@ void BM_MiniGamePopUpLoad(benchmark::State& state) {
     platform::Engine::Get().Reset();
 }
 BENCHMARK(BM_MiniGamePopUpLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The games' canvas-group fade: one round is one frame (a 0.01 s wait at 60 frames a second).
+// Each iteration is a whole slow fade-out (101 rounds); the allocations counter is the number of
+// heap allocations of all the rounds after the first, which must be none.
+void BM_PopUpFadeRounds(benchmark::State& state) {
+    bench::InstallGame(nullptr);
+    platform::Engine& engine = platform::Engine::Get();
+    platform::SceneObject* object = platform::SceneObject::Create("Game");
+    auto* group = object->AddComponent<platform::CanvasGroup>();
+    size_t allocations = 0;
+    for (auto _ : state) {
+        group->alpha = 1.0f;
+        group->StartSequence("FadeOut", game::FadeCanvasGroup(group, game::kFadeOutSlow));
+        const size_t before = bench::AllocationCount();
+        while (group->alpha > 0.0f)
+            engine.StepFrame(1.0f / 60.0f);
+        allocations += bench::AllocationCount() - before;
+    }
+    state.counters["allocations"] = static_cast<double>(allocations);
+    engine.Reset();
+}
+BENCHMARK(BM_PopUpFadeRounds)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -193,8 +193,7 @@ void AdsManager::IsVideoRewardAvailable() {
     // What an earlier dialog left on the yes button (quitting the game, going home) must not
     // come along with this question.
     if (yes) yes->onClick.RemoveAllListeners();
-    SceneObject* canvas = SceneObject::Find("Canvas");
-    MenuManager* menus = canvas ? canvas->GetComponent<MenuManager>() : nullptr;
+    MenuManager* menus = MenuManager::OfStage();
     if (isVideoAvaiable()) {
         Log::Info("Video reward is available!");
         if (yes) yes->onClick.AddListener(this, "ShowVideoReward", [this] { ShowVideoReward(); });

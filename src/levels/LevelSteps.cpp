@@ -47,8 +47,7 @@ void LevelSteps::OpenPopUp(platform::SceneObject* item) {
         Missing(*item, "it is not a pop-up (it has no Menu), so it is not opened");
         return;
     }
-    platform::SceneObject* canvas = platform::SceneObject::Find("Canvas");
-    auto* menus = canvas ? canvas->GetComponent<MenuManager>() : nullptr;
+    MenuManager* menus = MenuManager::OfStage();
     if (!menus) {
         Missing(*item, "there is no MenuManager on \"Canvas\" to open it");
         return;

@@ -32,6 +32,9 @@ public:
     // True once a "MainScene" stage has started in this process.
     static inline bool mainSceneLoaded = false;
 
+    // The stage's menu manager: the one on "Canvas"; null when the stage has none.
+    static MenuManager* OfStage();
+
     // Pop-ups and menus.
     void ShowPopUpMenu(platform::SceneObject* menu);
     // Plays the close motion, then deactivates the pop-up 1.2 seconds later. Returns at once.

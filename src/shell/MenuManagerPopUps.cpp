@@ -34,6 +34,11 @@ Menu* MenuOf(SceneObject* object) {
 
 } // namespace
 
+MenuManager* MenuManager::OfStage() {
+    SceneObject* canvas = SceneObject::Find("Canvas");
+    return canvas ? canvas->GetComponent<MenuManager>() : nullptr;
+}
+
 void MenuManager::ShowPopUpMenu(SceneObject* menu) {
     if (!menu) {
         platform::Log::Error("ShowPopUpMenu on " + sceneObject().Path() + ": no pop-up given");

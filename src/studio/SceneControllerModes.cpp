@@ -29,11 +29,6 @@ SceneObject* FirstChild(SceneObject* object) {
     return object && object->childCount() > 0 ? object->GetChild(0) : nullptr;
 }
 
-MenuManager* StageMenus() {
-    SceneObject* canvas = SceneObject::Find("Canvas");
-    return canvas ? canvas->GetComponent<MenuManager>() : nullptr;
-}
-
 // The dialog pop-up: the third of the stage's pop-ups.
 SceneObject* DialogPopUp(MenuManager* menus) {
     return menus && menus->disabledObjects.size() > 2 ? menus->disabledObjects[2].Get() : nullptr;
@@ -68,7 +63,7 @@ void SceneController::ProcessGameInteraction() {
 }
 
 void SceneController::ProcessBackPress() {
-    MenuManager* menus = StageMenus();
+    MenuManager* menus = MenuManager::OfStage();
     SceneObject* dialog = DialogPopUp(menus);
     if (!episodePanelOpen && !scenePanelOpen && gameEnabled) {
         if (dialog && dialog->activeInHierarchy()) {

@@ -113,11 +113,7 @@ void MiniGameCooking::MiniGameFinished() {
 
 platform::Sequence MiniGameCooking::CookingFinished() {
     co_await platform::WaitForSeconds(4.0f);
-    if (actionDoneInPhase)
-        actionDoneInPhase->Rise();
-    else
-        Log::Error("MiniGameCooking on " + sceneObject().Path() +
-                   ": actionDoneInPhase is not set; nobody hears the end");
+    RaiseDone(*this, actionDoneInPhase.get(), "actionDoneInPhase");
     ClosePopUp(*this, popup.Get());
 }
 

@@ -252,18 +252,10 @@ platform::Sequence MagicPotionManager::GameCompletedSequence() {
     }
     co_await platform::WaitForSeconds(2.0f);
     Log::Info("Game finished!");
-    if (actionDoneInPhase)
-        actionDoneInPhase->Rise();
-    else
-        Log::Error("MagicPotionManager on " + sceneObject().Path() +
-                   ": actionDoneInPhase is not set; nobody hears the end");
+    RaiseDone(*this, actionDoneInPhase.get(), "actionDoneInPhase");
     co_await platform::WaitForSeconds(0.45f);
     gameCompleted = false;
-    ClosePopUp();
-}
-
-void MagicPotionManager::ClosePopUp() {
-    game::ClosePopUp(*this, PopUpOf(*this));
+    CloseOwnPopUp(*this);
 }
 
 } // namespace game

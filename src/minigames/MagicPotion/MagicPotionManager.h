@@ -68,7 +68,6 @@ private:
     bool PickMission();
     void SetBottlesActive(bool active);
     void AdvanceTutorial();
-    void ClosePopUp();
     void SetBlendButton(float zDegrees, bool interactable);
 
     bool gameCompleted = false;

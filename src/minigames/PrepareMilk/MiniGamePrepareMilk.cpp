@@ -49,12 +49,8 @@ void MiniGamePrepareMilk::ActionDone(int compleatedAction) {
 }
 
 void MiniGamePrepareMilk::MiniGameFinished() {
-    if (miniGameFinished)
-        miniGameFinished->Rise();
-    else
-        Log::Error("MiniGamePrepareMilk on " + sceneObject().Path() +
-                   ": miniGameFinished is not set; nobody hears the end");
-    ClosePopUp(*this, PopUpOf(*this));
+    RaiseDone(*this, miniGameFinished.get(), "miniGameFinished");
+    CloseOwnPopUp(*this);
 }
 
 } // namespace game
