@@ -2,6 +2,7 @@
 
 #include "platform/SceneObject.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ public:
     // Destroys every root, in order (OnDisable, then OnDestroy, children first).
     void DestroyAll();
 
-    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    // A double-ended queue: tearing a stage down takes roots off the front, each in constant time.
+    const std::deque<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     void AddRoot(std::unique_ptr<SceneObject> root, int index = -1);
     std::unique_ptr<SceneObject> RemoveRoot(SceneObject* root);
     int IndexOf(const SceneObject* root) const;
@@ -33,7 +35,7 @@ public:
 private:
     std::string name_;
     bool live_;
-    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::deque<std::unique_ptr<SceneObject>> roots_;
 };
 
 } // namespace platform

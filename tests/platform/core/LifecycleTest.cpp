@@ -3,6 +3,7 @@
 
 #include "platform/SceneObject.h"
 #include "platform/Stage.h"
+#include "platform/TypeBuilder.h"
 
 #include <functional>
 #include <gmock/gmock.h>
@@ -59,6 +60,46 @@ TEST_F(LifecycleTest, DeactivationAndDestructionGoChildrenFirst) {
     Calls().clear();
     SceneObject::DestroyImmediate(&parent->sceneObject());
     EXPECT_THAT(Calls(), ElementsAre("C.OnDisable", "P.OnDisable", "C.OnDestroy", "P.OnDestroy"));
+}
+
+// Notes, as its object goes, which roots its stage still holds.
+class RootWatcher : public Component {
+public:
+    static std::vector<std::string>& Seen() {
+        static std::vector<std::string> seen;
+        return seen;
+    }
+    void OnDestroy() override {
+        const auto& roots = Engine::Get().currentStage().roots();
+        Seen().push_back(name() + ": " + roots.front()->name + ".." + roots.back()->name + " (" +
+                         std::to_string(roots.size()) + ")");
+    }
+};
+REGISTER_TYPE(RootWatcher) {
+    type.Base<Component>();
+}
+
+// Tearing a stage down takes its roots off the front: each goes once, in order, and while one
+// goes it and the roots after it are still in the stage, in their order (its hooks may look them up).
+TEST_F(LifecycleTest, TearingDownManyRootsDestroysEachOnceInOrder) {
+    constexpr int kRoots = 3000;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kRoots; ++i) {
+        const std::string name = "R" + std::to_string(i);
+        Recorder* r = Make(name.c_str());
+        if (i % 1000 == 999) r->sceneObject().AddComponent<RootWatcher>();
+        expected.push_back(name + ".OnDestroy");
+    }
+    Calls().clear();
+    RootWatcher::Seen().clear();
+    Engine::Get().currentStage().DestroyAll();
+    std::vector<std::string> destroyed;
+    for (const std::string& call : Calls())
+        if (call.ends_with(".OnDestroy")) destroyed.push_back(call);
+    EXPECT_EQ(destroyed, expected);
+    EXPECT_THAT(RootWatcher::Seen(), ElementsAre("R999: R999..R2999 (2001)", "R1999: R1999..R2999 (1001)",
+                                                 "R2999: R2999..R2999 (1)"));
+    EXPECT_TRUE(Engine::Get().currentStage().roots().empty());
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredAndRefsGoEmpty) {
