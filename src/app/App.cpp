@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace game {
 
@@ -38,6 +40,9 @@ constexpr int kIconPixels = 128;
 // The signal that asked the run to stop (SIGINT, SIGTERM), 0 while none has.
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int signal) {
+    // The first asks the run to stop at the end of its frame; a second, while the game is still
+    // winding down, ends it at once (every save is whole on disk at any instant).
+    if (interrupted) ::_exit(128 + interrupted);
     interrupted = signal;
 }
 
@@ -352,9 +357,23 @@ bool App::Shutdown() {
     return shot;
 }
 
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // A stop asked for before now, held back by a mask inherited from whoever started the game,
+    // arrives here, and later ones are never held back.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
 int App::Run() {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     if (int status = Boot()) {
         Engine::Get().Reset();
         Log::CloseFile();

@@ -16,6 +16,10 @@ namespace game {
 
 // One run of the game: sets up the engine from the options, boots the first stage and runs
 // frames until the game quits (or the frame count or the script ends). Returns the exit status.
+// Makes SIGINT and SIGTERM ask the run to stop (a second one ends it at once). The first thing
+// main does, so that a signal in the first moments of a start is not the default death.
+void InstallStopSignals();
+
 class App {
 public:
     explicit App(Options options);

@@ -7,6 +7,7 @@ const char* GameVersion();
 }
 
 int main(int argc, char** argv) {
+    game::InstallStopSignals();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     std::optional<game::Options> options = game::ParseOptions(args, error);

@@ -69,6 +69,23 @@ for signal in INT TERM; do
     grep -q "interrupted during wait" "log-$signal.txt" || fail "SIG$signal: the log does not say so"
 done
 
+# A SIGTERM sent the instant the game starts, held back until the game can take it (started with
+# the signal blocked, as some launchers do), still stops it the game's way rather than killing it.
+status=$(python3 - "$exe" <<'PY'
+import signal, subprocess, sys
+signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGTERM])
+game = subprocess.Popen([sys.argv[1], "--headless", "--frames", "600", "--prefs", "prefs.json"],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+game.send_signal(signal.SIGTERM)
+try:
+    print(game.wait(timeout=60))
+except subprocess.TimeoutExpired:
+    game.kill()
+    print("timeout")
+PY
+)
+[ "$status" = 143 ] || fail "SIGTERM at start: exit $status, expected 143 (128 + 15)"
+
 # No display, no --headless and nothing that ends the run: say what to do instead, and stop.
 timeout 20 "$exe" --prefs prefs.json >out.txt 2>&1
 status=$?
