@@ -134,6 +134,37 @@ private:
     int levels_;
 };
 
+// How many objects the load under way has made, the templates it builds on the way included:
+// files that place copies of copies multiply, and the load stops at kMaxLoadObjects, before
+// memory does. The outermost file's build opens the count; the files it reaches share it.
+class ObjectBudget {
+public:
+    ObjectBudget() {
+        if (Open()++ == 0) Used() = 0;
+    }
+    ~ObjectBudget() { --Open(); }
+    ObjectBudget(const ObjectBudget&) = delete;
+    ObjectBudget& operator=(const ObjectBudget&) = delete;
+
+    // Counts `objects` about to be made; fails, naming the file and the place, beyond the limit.
+    static void Spend(size_t objects, LoadContext& ctx) {
+        if (Open() == 0) return;
+        if (objects > DataLoader::kMaxLoadObjects - Used())
+            ctx.Fail(fmt::format("the load would make more than {} objects", DataLoader::kMaxLoadObjects));
+        Used() += objects;
+    }
+
+private:
+    static int& Open() {
+        static int open = 0;
+        return open;
+    }
+    static size_t& Used() {
+        static size_t used = 0;
+        return used;
+    }
+};
+
 // Templates being built, to catch one that includes itself.
 std::vector<std::string>& TemplateStack() {
     static std::vector<std::string> stack;
@@ -149,6 +180,7 @@ json DataLoader::ParseFile(const std::filesystem::path& file, const std::string&
 }
 
 void DataLoader::Guard(LoadContext& ctx, const std::function<void()>& build) {
+    ObjectBudget budget;
     try {
         build();
     } catch (const json::exception& e) {
@@ -331,6 +363,7 @@ std::unique_ptr<SceneObject> DataLoader::BuildObject(const json& j, LoadContext&
             std::vector<std::string>& stack = TemplateStack();
             if (std::find(stack.begin(), stack.end(), asset->path()) != stack.end())
                 ctx.Fail(fmt::format("template \"{}\" includes itself", path));
+            ObjectBudget::Spend(1, ctx);
             object = std::make_unique<SceneObject>("");
             stack.push_back(asset->path());
             try {
@@ -350,15 +383,18 @@ std::unique_ptr<SceneObject> DataLoader::BuildObject(const json& j, LoadContext&
                 ctx.Fail(fmt::format("\"{}\" is a stage base, not an object template (name it with \"base\")",
                                      path));
             }
-            if (DepthScope::Of(ctx) + SubtreeHeight(*asset->root()) - 1 > kMaxObjectDepth)
+            const SubtreeShape shape = ShapeOf(*asset->root());
+            if (DepthScope::Of(ctx) + shape.height - 1 > kMaxObjectDepth)
                 ctx.Fail(fmt::format("objects nested deeper than {} levels (with template \"{}\")",
                                      kMaxObjectDepth, path));
+            ObjectBudget::Spend(shape.objects, ctx);
             object = SceneObject::CloneDetached(*asset->root());
             if (!object) ctx.Fail(fmt::format("template \"{}\" could not be copied", path));
         }
         ApplyObject(*object, j, ctx, true);
         return object;
     }
+    ObjectBudget::Spend(1, ctx);
     auto object = std::make_unique<SceneObject>("");
     ApplyObject(*object, j, ctx, false);
     return object;
@@ -383,8 +419,12 @@ std::vector<std::unique_ptr<SceneObject>> BuildRoots(const json& j, LoadContext&
         LoadContext::Scope scope(ctx, "base");
         if (base->hasParams()) ctx.Fail(fmt::format("\"{}\" has parameters and cannot be a base", path));
         std::vector<const SceneObject*> originals;
-        for (const auto& root : base->holder().roots())
+        size_t objects = 0;
+        for (const auto& root : base->holder().roots()) {
             originals.push_back(root.get());
+            objects += ShapeOf(*root).objects;
+        }
+        ObjectBudget::Spend(objects, ctx);
         roots = CloneDetachedAll(originals);
         if (roots.size() != originals.size()) ctx.Fail(fmt::format("base \"{}\" could not be copied", path));
     }

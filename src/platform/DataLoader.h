@@ -2,6 +2,7 @@
 
 #include "platform/Serialization.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,10 @@ class Transform;
 // the JSON pointer and what was expected.
 class DataLoader {
 public:
+    // The most objects one load may make, the templates it builds included: far above the largest
+    // stage the game ships, far below what would exhaust memory.
+    static constexpr size_t kMaxLoadObjects = 100000;
+
     static nlohmann::json ParseFile(const std::filesystem::path& file, const std::string& shownName);
     // A stage file: {"objects": [...]}. The stage is not live yet.
     static std::unique_ptr<Stage> BuildStage(const std::string& name, const nlohmann::json& j,

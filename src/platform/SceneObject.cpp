@@ -277,17 +277,22 @@ int ObjectDepth(const SceneObject& object) {
     return depth;
 }
 
-int SubtreeHeight(const SceneObject& object) {
-    int height = 0;
+SubtreeShape ShapeOf(const SceneObject& object) {
+    SubtreeShape shape;
     std::vector<std::pair<const SceneObject*, int>> stack{{&object, 1}};
     while (!stack.empty()) {
         auto [o, level] = stack.back();
         stack.pop_back();
-        height = std::max(height, level);
+        shape.height = std::max(shape.height, level);
+        ++shape.objects;
         for (int i = 0; i < o->childCount(); ++i)
             stack.push_back({o->GetChild(i), level + 1});
     }
-    return height;
+    return shape;
+}
+
+int SubtreeHeight(const SceneObject& object) {
+    return ShapeOf(object).height;
 }
 
 Stage* SceneObject::stage() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,12 @@ inline constexpr int kMaxObjectDepth = 256;
 // recurses.
 int ObjectDepth(const SceneObject& object);
 int SubtreeHeight(const SceneObject& object);
+// Both, and how many objects the subtree holds (itself included), in one walk.
+struct SubtreeShape {
+    int height = 0;
+    size_t objects = 0;
+};
+SubtreeShape ShapeOf(const SceneObject& object);
 
 // Copies of several subtrees at once that belong nowhere yet; references between them follow the
 // copies too. Nothing when a subtree is deeper than kMaxObjectDepth.

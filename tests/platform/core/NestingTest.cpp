@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -122,6 +123,90 @@ protected:
         Step();
     }
 };
+
+// A load counts the objects it makes, the templates it builds on the way included, and stops at
+// DataLoader::kMaxLoadObjects: a few small files that place copies of copies cannot exhaust memory.
+class ObjectCountTest : public DeepNestingTest {
+protected:
+    // "Bomb/L1" .. "Bomb/L<levels>", each placing `copies` of the next (the last is one object);
+    // with `params` each is a template with parameters, written out where it is used.
+    void WriteBomb(int levels, int copies, bool params) {
+        fs::create_directories(dir_ / "resources" / "Bomb");
+        for (int level = 1; level <= levels; ++level) {
+            std::string text = params ? R"({"params": ["n"], "name": {"param": "n"})" : R"({"name": "L")";
+            if (level < levels) {
+                text += R"(, "children": [)";
+                for (int i = 0; i < copies; ++i) {
+                    text += i ? ", " : "";
+                    text += "{\"template\": \"Bomb/L" + std::to_string(level + 1) + "\"";
+                    text += params ? R"(, "params": {"n": "L"}})" : "}";
+                }
+                text += "]";
+            }
+            Write("resources/Bomb/L" + std::to_string(level) + ".json", text + "}");
+        }
+    }
+    // A template of `objects` objects: a root and its plain children.
+    void WriteBlock(const std::string& name, int objects) {
+        std::string text = R"({"name": "Block", "children": [)";
+        for (int i = 1; i < objects; ++i)
+            text += i > 1 ? R"(, {"name": "C"})" : R"({"name": "C"})";
+        Write("resources/" + name + ".json", text + "]}");
+    }
+    static std::string Instances(const std::string& path, int count, const std::string& extra = "") {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < count; ++i)
+            text += (i ? ", {\"template\": \"" : "{\"template\": \"") + path + "\"}";
+        return text + extra + "]}";
+    }
+};
+
+TEST_F(ObjectCountTest, TemplatesMultiplyingCopiesStopTheLoadWithAnErrorNamingTheFiles) {
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* stage;
+        const char* place; // where the count ran out
+    };
+    const Case cases[] = {
+        {"object templates", [&] { WriteBomb(8, 10, false); }, R"({"objects": [{"template": "Bomb/L1"}]})",
+         "template \"Bomb/L1\" could not be loaded: resources/Bomb/L1.json: /children/"},
+        {"templates with parameters", [&] { WriteBomb(8, 10, true); },
+         R"({"objects": [{"template": "Bomb/L1", "params": {"n": "R"}}]})", "(in template \"Bomb/L1\")"},
+        // The base is within the limit, and so is each copy of it, but not both with what it took.
+        {"a stage base",
+         [&] {
+             WriteBlock("Big", 40000);
+             Write("resources/BigBase.json", R"({"objects": [{"template": "Big"}]})");
+         },
+         R"({"base": "BigBase", "objects": []})", "stages/Broken.json: /base: the load would make"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Resources::Clear();
+        c.write(); // 10^7 objects, or 120 000, if nothing stopped the load
+        const std::string error = FailingStage(c.stage);
+        EXPECT_THAT(error, testing::StartsWith("stages/Broken.json: /"));
+        EXPECT_THAT(error, testing::HasSubstr(c.place));
+        EXPECT_THAT(error, testing::HasSubstr("the load would make more than 100000 objects"));
+    }
+}
+
+TEST_F(ObjectCountTest, TheLimitIsExactAndEachLoadCountsAfresh) {
+    WriteBlock("Block", 1000);
+    // Building the block makes its 1000 objects; each copy of it 1000 more.
+    Write("stages/AtLimit.json", Instances("Block", 99));
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        Resources::Clear();
+        ASSERT_TRUE(Stages::Load("AtLimit"));
+        Step();
+        EXPECT_EQ(Engine::Get().currentStage().roots().size(), 99u);
+    }
+    Resources::Clear();
+    const std::string error = FailingStage(Instances("Block", 99, R"(, {"name": "OneMore"})"));
+    EXPECT_THAT(error, testing::HasSubstr("stages/Broken.json: /objects/99: the load would make more than"));
+}
 
 TEST_F(DeepNestingTest, SixteenThousandNestedChildrenAreRefusedWhileReading) {
     std::string error = FailingStage(NestedStage(16000));
