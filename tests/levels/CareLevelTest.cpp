@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 using namespace testing_support;
 using ::testing::ElementsAre;
@@ -214,13 +215,19 @@ TEST_F(CareLevelTest, ALaterStepRunsOnceAfterItsDelayAndLeavesWithTheLevel) {
 class DayOrderTest : public EngineTest {
 protected:
     void WithStages(const std::vector<std::string>& names) {
-        const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "day_order";
+        // One folder per process: ctest runs these cases side by side.
+        root = std::filesystem::temp_directory_path() / ("fairytale-day-order-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "stages");
         for (const std::string& name : names)
             std::ofstream(root / "stages" / (name + ".json")) << "{}";
         platform::Assets::SetRoots({root});
     }
+    void TearDown() override {
+        if (!root.empty()) std::filesystem::remove_all(root);
+        EngineTest::TearDown();
+    }
+    std::filesystem::path root;
 };
 
 TEST_F(DayOrderTest, EachLevelLeadsToTheNextOneThatExistsElseToTheMainMenu) {
