@@ -95,6 +95,9 @@ void MenuManager::ShowPopUpAt(std::string_view path) {
                              std::string(path));
         return;
     }
+    // The dialog and the message answer whatever asked for them, often a pop-up game that is
+    // open: they come in front of it.
+    popUp->transform().SetAsLastSibling();
     ShowPopUpMenu(popUp);
 }
 
