@@ -237,19 +237,29 @@ PixelBox BoundsOf(const PixelPlacement& p) {
     return {low(cx - halfW), low(cy - halfH), high(cx + halfW), high(cy + halfH)};
 }
 
-void BlitPixels(const PixelTarget& target, const PixelSource& source, const PixelPlacement& placement,
-                PixelModulation modulation, bool blend) {
-    // Beyond a scale of a million either way nothing sensible shows, and texel steps would leave
-    // the range of their fixed point.
-    const double limit = 1e6;
+namespace {
+
+// Beyond a scale of a million either way nothing sensible shows, and texel steps would leave the
+// range of their fixed point.
+constexpr double kPlacementLimit = 1e6;
+
+bool SanePlacement(const PixelTarget& target, const PixelPlacement& placement, int texelsX, int texelsY) {
+    const double limit = kPlacementLimit;
     const auto sane = [&](double size, int texels) {
         return std::isfinite(size) && size > 0.0 && size < limit * texels && texels < limit * size;
     };
-    if (!target.pixels || !source.pixels || source.width <= 0 || source.height <= 0 || target.clip.Empty() ||
-        !sane(placement.width, source.width) || !sane(placement.height, source.height) ||
-        !std::isfinite(placement.x) || !std::isfinite(placement.y) ||
-        !std::isfinite(placement.angleDegrees) || std::abs(placement.x) > limit ||
-        std::abs(placement.y) > limit)
+    return target.pixels && !target.clip.Empty() && sane(placement.width, texelsX) &&
+           sane(placement.height, texelsY) && std::isfinite(placement.x) && std::isfinite(placement.y) &&
+           std::isfinite(placement.angleDegrees) && std::abs(placement.x) <= limit &&
+           std::abs(placement.y) <= limit;
+}
+
+} // namespace
+
+void BlitPixels(const PixelTarget& target, const PixelSource& source, const PixelPlacement& placement,
+                PixelModulation modulation, bool blend) {
+    if (!source.pixels || source.width <= 0 || source.height <= 0 ||
+        !SanePlacement(target, placement, source.width, source.height))
         return;
     const bool mod = !modulation.IsNone();
     if (blend)
@@ -258,6 +268,31 @@ void BlitPixels(const PixelTarget& target, const PixelSource& source, const Pixe
     else
         mod ? Rows<false, true>(target, source, placement, modulation)
             : Rows<false, false>(target, source, placement, modulation);
+}
+
+void FillPixels(const PixelTarget& target, const PixelPlacement& placement, std::uint32_t colour) {
+    const std::uint32_t alpha = colour >> 24;
+    if (alpha == 0 || !SanePlacement(target, placement, 1, 1)) return;
+    PixelPlacement unflipped = placement;
+    unflipped.flipX = unflipped.flipY = false;
+    const Mapping m = MapOf(PixelSource{nullptr, 1, 0, 0, 1, 1}, unflipped);
+    const PixelBox rows = Intersection(BoundsOf(placement), target.clip);
+    std::uint32_t run[kPiece];
+    std::fill(run, run + kPiece, colour);
+    for (int y = rows.y0; y < rows.y1; ++y) {
+        double first = rows.x0, last = rows.x1;
+        SolveSpan(m.lx0 + y * m.dlxdy, m.dlxdx, 0.0, placement.width, first, last);
+        SolveSpan(m.ly0 + y * m.dlydy, m.dlydx, 0.0, placement.height, first, last);
+        if (first >= last) continue;
+        std::uint32_t* out = target.pixels + std::ptrdiff_t(y) * target.pitch;
+        const int x0 = int(first), x1 = int(last);
+        if (alpha == 255) {
+            std::fill(out + x0, out + x1, colour);
+            continue;
+        }
+        for (int x = x0; x < x1; x += kPiece)
+            OverRow(out + x, run, std::min(kPiece, x1 - x));
+    }
 }
 
 } // namespace platform

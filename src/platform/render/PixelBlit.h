@@ -61,4 +61,8 @@ struct PixelModulation {
 void BlitPixels(const PixelTarget& target, const PixelSource& source, const PixelPlacement& placement,
                 PixelModulation modulation, bool blend);
 
+// Paints the placement's rectangle (flips do nothing) in one straight-alpha colour (0xAARRGGBB),
+// blended as BlitPixels blends: a plain colour costs no texture and no texel reads.
+void FillPixels(const PixelTarget& target, const PixelPlacement& placement, std::uint32_t colour);
+
 } // namespace platform

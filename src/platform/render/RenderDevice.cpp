@@ -199,6 +199,17 @@ bool RenderDevice::CoversTargetOpaquely(SDL_Texture* texture, const glm::vec2 co
     SDL_Rect source;
     SDL_FRect dest;
     if (!rect || rect->angleDegrees != 0.0 || !CopyPlacement(texture, *rect, uv, source, dest)) return false;
+    return CoversViewport(dest);
+}
+
+bool RenderDevice::CoversTargetWithColour(const glm::vec2 corners[4], Color color) const {
+    const auto rect = RectangleOf(corners);
+    if (ToSdlColor(color).a != 255 || !rect || rect->angleDegrees != 0.0) return false;
+    return CoversViewport(SDL_FRect{rect->centre.x - rect->width * 0.5f, rect->centre.y - rect->height * 0.5f,
+                                    rect->width, rect->height});
+}
+
+bool RenderDevice::CoversViewport(const SDL_FRect& dest) const {
     SDL_Rect area; // a window's viewport follows its size
     SDL_RenderGetViewport(renderer, &area);
     const int w = area.w, h = area.h;

@@ -108,10 +108,14 @@ public:
     // True when DrawTexturedQuad of these would paint every pixel of the target with opaque
     // art: a clear before it would be painted over.
     bool CoversTargetOpaquely(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv, Color tint) const;
-    // The same, showing only the part that `fill` keeps.
+    // The same for DrawFilledQuad of an opaque colour.
+    bool CoversTargetWithColour(const glm::vec2 corners[4], Color color) const;
+    // The same, showing only the part that `fill` keeps; a nullptr texture shows the tint alone.
     void DrawTexturedQuadFilled(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv, Color tint,
                                 bool flipX, bool flipY, ImageFill fill);
 
+    // A plain colour over a quad: painted by the device itself headless, by SDL's fill or geometry
+    // in a window; never a stretched texture.
     void DrawFilledQuad(const glm::vec2 corners[4], Color color);
     // A convex polygon, drawn as a fan from its first point; fewer than 3 points draw nothing.
     void DrawPolygon(std::span<const glm::vec2> points, Color color);
@@ -148,6 +152,9 @@ private:
     SDL_Texture* DiscTexture();
     bool CopyRectangle(SDL_Texture* texture, const ScreenRectangle& rect, UvRect uv, Color tint, bool flipX,
                        bool flipY);
+    bool CoversViewport(const SDL_FRect& dest) const;
+    // Headless: a plain colour painted into the frame by the device itself; false elsewhere.
+    bool FillOwnPixels(const ScreenRectangle& rect, SDL_Color color);
     bool BlitOwnPixels(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest,
                        double angleDegrees, bool flipX, bool flipY, SDL_Color tint);
     // Headless: marks what a draw may have changed since the backdrop was laid (see

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <optional>
+
 namespace platform {
 namespace {
 
@@ -33,10 +35,31 @@ float RadialStartAngle(int origin) {
 void RenderDevice::DrawTexturedQuadFilled(SDL_Texture* texture, const glm::vec2 corners[4], UvRect uv,
                                           Color tint, bool flipX, bool flipY, ImageFill fill) {
     const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
-    if (!texture || amount <= 0.0f) return;
-    const BlendUnderTint blend(texture, tint);
+    if (amount <= 0.0f) return;
     const QuadMap map(corners, uv, flipX, flipY);
+    if (fill.method != FillMethod::Radial360 && RectangleOf(corners)) {
+        // A band of a rectangle is a smaller rectangle showing part of the texture: drawn as
+        // any other, without triangles.
+        const bool fromFar = fill.origin == 1;
+        const float lo = fromFar ? 1.0f - amount : 0.0f, hi = fromFar ? 1.0f : amount;
+        const bool horizontal = fill.method == FillMethod::Horizontal;
+        const auto st = [&](float along, float across) {
+            return horizontal ? glm::vec2{along, across} : glm::vec2{across, along};
+        };
+        const glm::vec2 band[4] = {map.Position(st(lo, 0)), map.Position(st(lo, 1)), map.Position(st(hi, 1)),
+                                   map.Position(st(hi, 0))};
+        if (!texture) {
+            DrawFilledQuad(band, tint);
+            return;
+        }
+        // Corner 1 is the band's top-left, corner 3 its bottom-right: a reversed range flips.
+        const glm::vec2 topLeft = map.Uv(st(lo, 1)), bottomRight = map.Uv(st(hi, 0));
+        DrawTexturedQuad(texture, band, UvRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, tint);
+        return;
+    }
     const SDL_Color c = ToSdlColor(tint);
+    std::optional<BlendUnderTint> blend;
+    if (texture) blend.emplace(texture, tint);
     vertexScratch.clear();
     indexScratch.clear();
     if (fill.method == FillMethod::Radial360) {

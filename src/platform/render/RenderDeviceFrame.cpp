@@ -7,6 +7,7 @@
 
 #include "platform/render/PixelBlit.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderGeometry.h"
 
 #include <SDL.h>
 
@@ -133,6 +134,24 @@ void RenderDevice::DamagePoints(const SDL_FPoint* points, std::size_t count, std
         return int(std::ceil(std::min(v + spread, 1e9f))) + offset + 1;
     };
     Damage({low(x0, viewport.x), low(y0, viewport.y), high(x1, viewport.x), high(y1, viewport.y)});
+}
+
+bool RenderDevice::FillOwnPixels(const ScreenRectangle& rect, SDL_Color color) {
+    if (framePixels.empty()) return false;
+    if (color.a == 0) return true;
+    SDL_RenderFlush(renderer); // SDL's queued draws land first
+    const PixelPlacement placement{double(viewport.x) + rect.centre.x - rect.width * 0.5,
+                                   double(viewport.y) + rect.centre.y - rect.height * 0.5,
+                                   rect.width,
+                                   rect.height,
+                                   rect.angleDegrees,
+                                   false,
+                                   false};
+    Damage(BoundsOf(placement));
+    const std::uint32_t argb = (std::uint32_t(color.a) << 24) | (std::uint32_t(color.r) << 16) |
+                               (std::uint32_t(color.g) << 8) | std::uint32_t(color.b);
+    FillPixels(PixelTarget{framePixels.data(), surface->pitch / 4, ViewportBox()}, placement, argb);
+    return true;
 }
 
 // Headless, a texture the device can read is composited here in one pass, where SDL's software

@@ -59,8 +59,9 @@ void DistinctPoints(std::span<const glm::vec2> points, std::vector<glm::vec2>& o
 
 void RenderDevice::DrawFilledQuad(const glm::vec2 corners[4], Color color) {
     const auto rect = RectangleOf(corners);
-    if (rect && rect->angleDegrees == 0.0) { // the software renderer's fast path
-        const SDL_Color c = ToSdlColor(color);
+    const SDL_Color c = ToSdlColor(color);
+    if (rect && FillOwnPixels(*rect, c)) return;
+    if (rect && rect->angleDegrees == 0.0) {
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
         const SDL_FRect area{rect->centre.x - rect->width * 0.5f, rect->centre.y - rect->height * 0.5f,
                              rect->width, rect->height};

@@ -86,18 +86,10 @@ SceneRenderer::SceneRenderer(RenderDevice& device) : device_(device) {
     auto onError = [](const std::string& message) { Log::Error(message); };
     sprites_ = std::make_unique<SpriteCache>(device.Renderer(), SpriteRoots(), onError);
     texts_ = std::make_unique<TextRasterizer>(device.Renderer(), onError);
-    white_ = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    const uint32_t pixel = 0xffffffffu;
-    if (white_) {
-        SDL_UpdateTexture(white_, nullptr, &pixel, 4);
-        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-    }
     items_.reserve(512);
 }
 
-SceneRenderer::~SceneRenderer() {
-    if (white_) SDL_DestroyTexture(white_);
-}
+SceneRenderer::~SceneRenderer() = default;
 
 glm::vec2 SceneRenderer::ToDevice(const Camera* camera, const glm::vec3& world) const {
     glm::vec3 s = camera->WorldToScreenPoint(world);
@@ -216,8 +208,10 @@ void SceneRenderer::ClearUnlessCovered(SDL_Texture* texture, const glm::vec2* co
                                        Color tint) {
     if (!clearPending_) return;
     clearPending_ = false;
-    if (!corners || !uv || !device_.CoversTargetOpaquely(texture, corners, *uv, tint))
-        device_.Clear(background);
+    const bool covered = corners && uv &&
+                         (texture ? device_.CoversTargetOpaquely(texture, corners, *uv, tint)
+                                  : device_.CoversTargetWithColour(corners, tint));
+    if (!covered) device_.Clear(background);
 }
 
 void SceneRenderer::Draw(const Item& item) {
@@ -318,18 +312,22 @@ void SceneRenderer::DrawImage(const Item& item) {
     const glm::ivec2 raster = RasterSize(*image, glm::distance(corners[1], corners[2]) / shown.x,
                                          glm::distance(corners[0], corners[1]) / shown.y);
     const int w = raster.x, h = raster.y;
-    SDL_Texture* tex = white_;
+    // A plain colour has no texture: the device paints it.
+    SDL_Texture* tex = nullptr;
     Color live = tint;
     if (!image->sprite.Empty()) {
         tex = IsWhite(tint) ? sprites_->Get(image->sprite.path, w, h)
                             : sprites_->Get(image->sprite.path, w, h, Color{tint.r, tint.g, tint.b, 1.0f});
         live = Color{1, 1, 1, tint.a};
+        if (!tex) return;
     }
-    if (!tex) return;
     float amount = image->fillAmount;
     if (amount >= 1.0f) {
         ClearUnlessCovered(tex, corners, &uv, live);
-        device_.DrawTexturedQuad(tex, corners, uv, live);
+        if (tex)
+            device_.DrawTexturedQuad(tex, corners, uv, live);
+        else
+            device_.DrawFilledQuad(corners, live);
         return;
     }
     if (amount <= 0.0f) return;

@@ -102,7 +102,6 @@ private:
     static constexpr int kSettleFrames = 30;
     std::unordered_map<const Component*, DrawnSize> drawnSizes_;
     uint64_t frame_ = 0;
-    SDL_Texture* white_ = nullptr;
     bool clearPending_ = false;
     const Camera* mainCamera_ = nullptr;
 };

@@ -187,5 +187,66 @@ TEST(PixelBlitTest, ReadsOnlyThePartOfTheTextureItIsGiven) {
     }
 }
 
+// A plain colour painted by the compositor covers what SDL's software renderer covered when it
+// stretched a one-pixel texture of that colour over the same place, with the same blend.
+TEST(PixelBlitTest, FillsWhatAStretchedPixelOfTheColourDrew) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    struct FillCase {
+        const char* what;
+        PixelPlacement placement;
+        std::uint32_t colour;
+    };
+    const FillCase cases[] = {
+        {"opaque", {20, 10, 40, 30}, 0xff3080c0u},
+        {"translucent", {20, 10, 40, 30}, 0x80102030u},
+        {"faint", {20, 10, 40, 30}, 0x05ffffffu},
+        {"off whole pixels", {20.4, 10.6, 39.3, 30.2}, 0xc0e02000u},
+        {"partly outside the frame", {-13, 50, 40, 30}, 0x99ff8800u},
+        {"turned", {25, 20, 40, 30, 30.0}, 0xb0208040u},
+        {"turned opaque", {10, 8, 70, 52, 75.0}, 0xff000000u},
+        {"the whole frame", {0, 0, kWidth, kHeight}, 0x60000000u},
+    };
+    for (const FillCase& c : cases) {
+        const std::vector<std::uint32_t> pixel{c.colour};
+        const std::vector<std::uint32_t> expected =
+            DrawnBySdl(pixel, 1, 1, Case{c.what, c.placement, PixelModulation{}, true});
+        std::vector<std::uint32_t> actual = Backdrop();
+        FillPixels(PixelTarget{actual.data(), kWidth, PixelBox{0, 0, kWidth, kHeight}}, c.placement,
+                   c.colour);
+        const std::vector<std::uint32_t> before = Backdrop();
+        int painted = 0;
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            painted += actual[i] != before[i];
+        EXPECT_GT(painted, 100) << c.what;
+        const int strays = Strays(actual, expected) + Strays(expected, actual);
+        const double outline = 2.0 * (c.placement.width + c.placement.height);
+        EXPECT_LE(strays, int(outline)) << c.what << ": " << strays << " of " << painted << " pixels stray";
+    }
+}
+
+// Exactly the covered pixels change, inside the clip only; a see-through colour or a broken
+// placement changes none.
+TEST(PixelBlitTest, FillsOnlyTheCoveredPixelsInsideTheClip) {
+    const PixelBox clip{4, 4, 28, 28};
+    std::vector<std::uint32_t> frame(32 * 32, 0xff000000u);
+    FillPixels(PixelTarget{frame.data(), 32, clip}, PixelPlacement{10, -5, 30, 12}, 0xffff0000u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const bool inside = x >= 10 && x < 28 && y >= 4 && y < 7;
+            EXPECT_EQ(frame[std::size_t(y) * 32 + x], inside ? 0xffff0000u : 0xff000000u) << x << "," << y;
+        }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const PixelPlacement broken[] = {
+        {0, 0, 0, 10}, {0, 0, 10, -3}, {nan, 0, 10, 10}, {0, 0, 10, 10, nan}, {2e6, 0, 10, 10}};
+    for (const PixelPlacement& placement : broken) {
+        std::vector<std::uint32_t> untouched(32 * 32, 0xff000000u);
+        FillPixels(PixelTarget{untouched.data(), 32, clip}, placement, 0xffff0000u);
+        EXPECT_EQ(std::count(untouched.begin(), untouched.end(), 0xff000000u), 32 * 32);
+    }
+    std::vector<std::uint32_t> clear(32 * 32, 0xff123456u);
+    FillPixels(PixelTarget{clear.data(), 32, clip}, PixelPlacement{0, 0, 32, 32}, 0x00ffffffu);
+    EXPECT_EQ(std::count(clear.begin(), clear.end(), 0xff123456u), 32 * 32);
+}
+
 } // namespace
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/render/SpriteCache.h"
 #include "support/HeadlessDevice.h"
 
+#include <array>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -88,6 +89,27 @@ TEST_F(RenderDeviceTest, OnlyOpaqueArtOverTheWholeTargetCoversIt) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(device->CoversTargetOpaquely(c.texture, c.corners, c.uv, c.tint), c.covers) << c.what;
+}
+
+TEST_F(RenderDeviceTest, OnlyAnOpaqueColourOverTheWholeTargetCoversIt) {
+    const auto whole = RectCorners(0, 0, 200, 100);
+    const auto wider = RectCorners(-10, -5, 220, 110);
+    const auto strip = RectCorners(0, 1, 200, 99);
+    const glm::vec2 turned[4] = {{-20, 130}, {-40, 10}, {220, -30}, {240, 90}};
+    const struct {
+        const glm::vec2* corners;
+        Color colour;
+        bool covers;
+        const char* what;
+    } cases[] = {
+        {whole.data(), Color{0.2f, 0.4f, 0.6f, 1}, true, "opaque, exactly the target"},
+        {wider.data(), Color{0, 0, 0, 1}, true, "opaque, beyond every edge"},
+        {strip.data(), Color{0, 0, 0, 1}, false, "a row left"},
+        {whole.data(), Color{0, 0, 0, 0.99f}, false, "see-through"},
+        {turned, Color{0, 0, 0, 1}, false, "turned"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(device->CoversTargetWithColour(c.corners, c.colour), c.covers) << c.what;
 }
 
 TEST_F(RenderDeviceTest, TintMultipliesColourAndAlpha) {
@@ -224,16 +246,30 @@ TEST_F(RenderDeviceTest, FillAmountsCutTheImage) {
         {"amount 0", {FillMethod::Horizontal, 0, 0.0f, true}, {false, false, false, false}},
     };
     const auto corners = RectCorners(40, 0, 120, 100);
-    for (const Case& c : cases) {
-        device->Clear(Color{0, 0, 0, 1});
-        device->DrawTexturedQuadFilled(Sprite("red_square.svg"), corners.data(), {}, {}, false, false,
-                                       c.fill);
-        const Quadrants q = Covered(device->ReadPixels());
-        EXPECT_EQ(q.topLeft, c.expected.topLeft) << c.name;
-        EXPECT_EQ(q.topRight, c.expected.topRight) << c.name;
-        EXPECT_EQ(q.bottomLeft, c.expected.bottomLeft) << c.name;
-        EXPECT_EQ(q.bottomRight, c.expected.bottomRight) << c.name;
-    }
+    // The same parts show of a red sprite, of a plain red colour (no texture) and of either
+    // mirrored by its corners.
+    const auto mirrored = std::array{corners[3], corners[2], corners[1], corners[0]};
+    const struct {
+        SDL_Texture* texture;
+        Color tint;
+        const glm::vec2* corners;
+        bool mirrored;
+        const char* what;
+    } looks[] = {{Sprite("red_square.svg"), Color{}, corners.data(), false, "sprite"},
+                 {nullptr, Color{1, 0, 0, 1}, corners.data(), false, "plain colour"},
+                 {nullptr, Color{1, 0, 0, 1}, mirrored.data(), true, "plain colour, mirrored"}};
+    for (const auto& look : looks)
+        for (const Case& c : cases) {
+            device->Clear(Color{0, 0, 0, 1});
+            device->DrawTexturedQuadFilled(look.texture, look.corners, {}, look.tint, false, false, c.fill);
+            Quadrants q = Covered(device->ReadPixels());
+            if (look.mirrored) std::swap(q.topLeft, q.topRight), std::swap(q.bottomLeft, q.bottomRight);
+            if (look.mirrored && c.fill.method == FillMethod::Radial360) continue; // the sweep turns too
+            EXPECT_EQ(q.topLeft, c.expected.topLeft) << c.name << ", " << look.what;
+            EXPECT_EQ(q.topRight, c.expected.topRight) << c.name << ", " << look.what;
+            EXPECT_EQ(q.bottomLeft, c.expected.bottomLeft) << c.name << ", " << look.what;
+            EXPECT_EQ(q.bottomRight, c.expected.bottomRight) << c.name << ", " << look.what;
+        }
 }
 
 TEST_F(RenderDeviceTest, RadialFillEdgeFollowsTheSweptAngle) {
@@ -388,6 +424,8 @@ TEST(RenderDeviceBackdropTest, RestoringTheBackdropDrawsWhatLayingItWholeDraws) 
          [&](Painter& p) {
              p.Backdrop();
              p.device->DrawFilledQuad(RectCorners(10, 60, 30, 25).data(), Color{1, 1, 1, 0.5f});
+             const glm::vec2 turned[4] = {{40, 95}, {30, 70}, {70, 55}, {80, 80}};
+             p.device->DrawFilledQuad(turned, Color{1, 0, 1, 0.7f});
              p.device->DrawCircle({170, 20}, 12.0f, Color{0, 1, 1, 1});
              p.device->DrawRgbaPixels(3, stream.data(), 8, 8, 1, RectCorners(100, 10, 24, 24).data());
          }},
