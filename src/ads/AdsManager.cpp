@@ -200,7 +200,9 @@ void AdsManager::IsVideoRewardAvailable() {
         if (menus) menus->ShowPopUpDialog("Watch Video", "Do you want to watch a video to unlock this item?");
     } else {
         Log::Info("Video reward is not available!");
-        if (menus) menus->ShowPopUpDialog("Watch Video", "Video is currently unavailable. Please try later.");
+        // Nothing to choose: the message with its one button that closes it, not the yes/no question.
+        if (menus)
+            menus->ShowPopUpMessage("Watch Video", "Video is currently unavailable. Please try later.");
     }
     if (!menus) Log::Warning("AdsManager: no MenuManager on \"Canvas\" to ask with");
 }

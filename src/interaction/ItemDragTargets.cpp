@@ -10,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 
 namespace game {
@@ -109,8 +110,11 @@ void ItemDrag::StartWork(platform::Sequence sequence) {
 platform::Sequence ItemDrag::CTriggerStay(platform::Ref<TargetConditionBase> target) {
     for (;;) {
         if (!onTargetPlace || !target) co_return;
-        if (isDragging) target->TargetCondition(&transform());
-        if (progressBar && target) FillProgressBarByAmmount(target.Get());
+        // A game in the background does no work: time away from the screen is not time on a target.
+        if (!platform::Device::paused()) {
+            if (isDragging) target->TargetCondition(&transform());
+            if (progressBar && target) FillProgressBarByAmmount(target.Get());
+        }
         FIXED_STEP_WAIT();
     }
 }
@@ -119,7 +123,7 @@ platform::Sequence ItemDrag::CRub(platform::Ref<TargetConditionBase> target) {
     for (;;) {
         if (!onTargetPlace || !target) co_return;
         currentPointerPos = glm::vec3(platform::Input::pointerPosition(), 0.0f);
-        if (isDragging) {
+        if (isDragging && !platform::Device::paused()) {
             const glm::vec3 d = currentPointerPos - lastFramePointerPos;
             if (glm::dot(d, d) > 0.5f) {
                 target->TargetCondition(&transform());

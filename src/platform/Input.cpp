@@ -35,13 +35,41 @@ void Input::BeginFrame() {
         d.pendingRelease = false;
         d.pendingPress = d.pendingPress && d.rawPressed;
     }
+    // The capture changes, or the touch is cancelled, between frames: both views lose the touch.
+    const bool captureChanged = d.captureWanted != d.captured;
+    d.captured = d.captureWanted;
+    const bool cancel = d.cancelPending || captureChanged;
+    d.cancelPending = false;
+    const PointerView device{d.pointerDown, d.pointerHeld, d.pointerUp};
+    d.game.Update(device, cancel, d.captured, true);
+    d.router.Update(device, cancel, false, true);
     for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
         bool wasHeld = d.keyHeld[i];
         d.keyDown[i] = d.pendingKeyPress[i] && !wasHeld;
         d.keyUp[i] = wasHeld && !d.rawKey[i];
         d.keyHeld[i] = d.keyDown[i] || (wasHeld && d.rawKey[i]);
         if (d.keyDown[i]) d.pendingKeyPress[i] = false;
+        d.gameKey[i].Update({d.keyDown[i], d.keyHeld[i], d.keyUp[i]}, captureChanged, d.captured, false);
     }
+}
+
+void Input::View::Update(const PointerView& device, bool cancel, bool blocked, bool releaseOnCancel) {
+    if (cancel) {
+        // The press this view had ends here; what the device still holds is not this view's.
+        up = releaseOnCancel && held;
+        down = false;
+        held = false;
+        ignoring = device.held;
+        return;
+    }
+    if (blocked || ignoring) {
+        down = held = up = false;
+        ignoring = device.held;
+        return;
+    }
+    down = device.down;
+    held = device.held;
+    up = device.up;
 }
 
 void Input::Reset() {

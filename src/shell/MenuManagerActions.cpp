@@ -79,12 +79,22 @@ void MenuManager::ButtonClickSound() {
 }
 
 void MenuManager::OpenURL(const std::string& url) {
-    GrownUpGate::Guard(*this, [url] { platform::Device::OpenURL(url); });
+    GrownUpGate::Guard(*this, [url] { OpenForGrownUp(url); });
 }
 
 void MenuManager::OpenPrivacyPolicyLink() {
     if (!AdsHooks::Exists()) return;
-    GrownUpGate::Guard(*this, [link = AdsHooks::PrivacyPolicyLink()] { platform::Device::OpenURL(link); });
+    GrownUpGate::Guard(*this, [link = AdsHooks::PrivacyPolicyLink()] { OpenForGrownUp(link); });
+}
+
+void MenuManager::OpenForGrownUp(const std::string& url) {
+    // The grown-up who passed the gate waits for a page: when none can come, the screen says so.
+    // The answer may come after a change of stage, so the stage's own manager is looked up then.
+    platform::Device::OpenURL(url, [url] {
+        platform::SceneObject* canvas = platform::SceneObject::Find("Canvas");
+        if (MenuManager* menus = canvas ? canvas->GetComponent<MenuManager>() : nullptr)
+            menus->ShowPopUpMessage(kOpenFailedTitle, std::string(kOpenFailedMessage) + url);
+    });
 }
 
 void MenuManager::ShowVideoReward() {

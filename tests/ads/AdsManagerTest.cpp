@@ -148,16 +148,32 @@ TEST_F(AdsManagerTest, WatchVideoDialogOffersTheVideoOnceWhateverCameBefore) {
     EXPECT_FALSE(Engine::Get().quitRequested());
 }
 
-TEST_F(AdsManagerTest, WithNoVideoTheDialogSaysSoAndYesPlaysNothing) {
+TEST_F(AdsManagerTest, WithNoVideoAMessageSaysSoWithItsOneButton) {
     AdsManager* ads = OpenWithAds(AdsProfile::NoFill);
     ASSERT_NE(ads, nullptr);
     Button* yes = At(kYes)->GetComponent<Button>();
     yes->onClick.AddListener(nullptr, "Quit", [] { Engine::Get().Quit(); });
     ads->IsVideoRewardAvailable();
     EXPECT_TRUE(LogContains("Video reward is not available!"));
-    EXPECT_EQ(TextAt(kTitle), "Watch Video");
-    EXPECT_EQ(TextAt(kMessage), "Video is currently unavailable. Please try later.");
-    yes->Click();
+    // Not the question with its two answers: nothing is asked.
+    EXPECT_FALSE(At("Canvas/PopUps/PopUpDialog")->activeSelf());
+    ASSERT_TRUE(At("Canvas/PopUps/PopUpMessage")->activeSelf());
+    EXPECT_EQ(TextAt("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader"),
+              "Watch Video");
+    EXPECT_EQ(TextAt("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextHeader"),
+              "Video is currently unavailable. Please try later.");
+    SceneObject* buttons = At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonsHolder");
+    int offered = 0;
+    for (int i = 0; i < buttons->childCount(); ++i)
+        offered +=
+            buttons->GetChild(i)->activeSelf() && buttons->GetChild(i)->GetComponent<Button>() != nullptr;
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(yes->onClick.runtimeListenerCount(), 0u) << "a leftover answer was cleared all the same";
+    At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonsHolder/ButtonOk")
+        ->GetComponent<Button>()
+        ->Click();
+    StepSeconds(1.5f);
+    EXPECT_FALSE(At("Canvas/PopUps/PopUpMessage")->activeSelf());
     EXPECT_FALSE(sdk->CardShowing());
     EXPECT_FALSE(Engine::Get().quitRequested());
 }

@@ -1,4 +1,5 @@
 #include "LabTest.h"
+#include "platform/ui/Device.h"
 
 #include "interaction/TargetCondition_FinishAfterPeriodOfTime.h"
 #include "interaction/TargetCondition_RightAmountOfTime.h"
@@ -92,6 +93,34 @@ TEST_F(ItemDragTest, ReleasedOnAStayTargetTheBarGrowsButTheConditionWaits) {
     EXPECT_EQ(condition->timer(), timer);
     EXPECT_GT(bar->fillAmount, fill + 0.19f);
     EXPECT_TRUE(item->onTargetPlaceState());
+}
+
+TEST_F(ItemDragTest, GoingToTheBackgroundLetsTheItemGoAndCountsNoTimeAway) {
+    // The item stays where it is let go, so that its bar could keep growing on the target.
+    ItemDrag* item = Item("StayItem");
+    item->backToStartPosition = false;
+    PickUpAndMove(kStayItem, kStayTarget);
+    StepsUntilLog("TargetEffects_Start", 5);
+    FixedSteps(14);
+    auto* condition = LabComponent<TargetCondition_FinishAfterPeriodOfTime>("StayTarget");
+    auto* bar = LabComponent<Image>("StayItem/Bar");
+    const float timer = condition->timer();
+    EXPECT_FLOAT_EQ(timer, 15 * 0.02f);
+    platform::Device::Pause(true);
+    const float fill = bar->fillAmount;
+    FixedSteps(5);
+    EXPECT_TRUE(LogContains("OnEndDrag called")) << "the touch ended with the screen";
+    EXPECT_FALSE(item->isDraggingState());
+    EXPECT_EQ(condition->timer(), timer) << "no work in the background";
+    EXPECT_EQ(bar->fillAmount, fill);
+    platform::Device::Pause(false);
+    // The finger is still down on the glass: it is no touch any more.
+    MoveTo(kStayTarget.x + 5, kStayTarget.y);
+    FixedSteps(5);
+    EXPECT_FALSE(item->isDraggingState());
+    EXPECT_EQ(condition->timer(), timer);
+    EXPECT_GT(bar->fillAmount, fill) << "in front again, the bar of an item left on its target grows";
+    Release();
 }
 
 TEST_F(ItemDragTest, RubbingCountsOnlyStepsInWhichThePointerMoved) {

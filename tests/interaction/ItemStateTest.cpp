@@ -87,7 +87,7 @@ TEST_F(ItemStateTest, WithNoVideoTheItemStaysLockedAndKeepsWaiting) {
     Tap(Item("ItemLunch")->FindChild("LockedHolder"));
     StepSeconds(0.5f);
     EXPECT_TRUE(LogContains("Video reward is not available!"));
-    Tap(At(kYes));
+    Tap(At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonsHolder/ButtonOk"));
     Step(2);
     EXPECT_FALSE(sdk->CardShowing());
     EXPECT_TRUE(Locked("ItemLunch"));

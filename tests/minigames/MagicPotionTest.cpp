@@ -133,7 +133,9 @@ TEST_F(MagicPotionTest, PouringAWantedBottleMarksItsSlotAndTintsTheLiquidHalfway
         const float from = white.*channel, to = goal.*channel, now = Liquid().*channel;
         EXPECT_LE(std::min(from, to) - 1e-6f, now);
         EXPECT_LE(now, std::max(from, to) + 1e-6f);
-        if (from != to) EXPECT_GT(std::abs(now - from), 0.5f * std::abs(to - from));
+        if (from != to) {
+            EXPECT_GT(std::abs(now - from), 0.5f * std::abs(to - from));
+        }
     }
     // The bottle went home.
     StepSeconds(1.0f);

@@ -6,7 +6,9 @@
 #include "platform/ui/Text.h"
 #include "shell/GrownUpGate.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace platform;
 using game::GrownUpGate;
@@ -127,6 +129,47 @@ TEST_F(GrownUpGateTest, SwitchedOffItOpensAtOnce) {
     menus->OpenURL(kAddress);
     EXPECT_EQ(Device::openedURLs(), std::vector<std::string>{kAddress});
     EXPECT_FALSE(LogContains("Grown-up gate"));
+}
+
+TEST_F(GrownUpGateTest, AnAddressThatCannotBeOpenedIsToldOnScreen) {
+    // The opener is a real program here: a missing one, one that fails (no browser), one that works.
+    struct Case {
+        const char* opener;
+        bool told;
+    };
+    GrownUpGate::enabled = false;
+    for (const Case& c :
+         {Case{"/nonexistent/fairytale-opener", true}, Case{"false", true}, Case{"true", false}}) {
+        SCOPED_TRACE(c.opener);
+        MenuManager* menus = Open();
+        Log::ClearCapture();
+        Device::SetLaunchURLs(true);
+        Device::SetURLOpener(c.opener);
+        menus->OpenURL(kAddress);
+        Device::SetLaunchURLs(false);
+        Device::SetURLOpener("xdg-open");
+        SceneObject* message = SceneObject::FindPath("Canvas/PopUps/PopUpMessage", true);
+        ASSERT_NE(message, nullptr);
+        // The opener's end is heard on its own time: wait for it in real time, a frame at a time.
+        for (int i = 0; i < 200 && !message->activeSelf(); ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(message->activeSelf(), c.told);
+        if (c.told) {
+            EXPECT_EQ(SceneObject::FindPath(
+                          "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader")
+                          ->GetComponent<Text>()
+                          ->text,
+                      MenuManager::kOpenFailedTitle);
+            EXPECT_EQ(SceneObject::FindPath(
+                          "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextHeader")
+                          ->GetComponent<Text>()
+                          ->text,
+                      std::string(MenuManager::kOpenFailedMessage) + kAddress);
+            EXPECT_TRUE(LogContains("OpenURL"));
+        }
+    }
 }
 
 } // namespace

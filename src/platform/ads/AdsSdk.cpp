@@ -1,5 +1,6 @@
 #include "platform/ads/AdsSdk.h"
 
+#include "platform/Input.h"
 #include "platform/ads/AdViews.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
@@ -64,6 +65,7 @@ AdsSdk::~AdsSdk() {
     wake_.notify_all();
     worker_.join();
     if (current_ == this) current_ = nullptr;
+    if (shown_) Input::SetCaptured(false);
     if (card_) SceneObject::DestroyImmediate(card_.Get());
     if (banner_) SceneObject::DestroyImmediate(banner_.Get());
 }
@@ -224,6 +226,8 @@ void AdsSdk::SampleInput() {
     for (const AdEvent& e : delivering_)
         Deliver(e);
     delivering_.clear();
+    // The card holds every key: the back key closes a card that may be closed, and is spent.
+    if (shown_ && Input::CapturedKeyDown(Key::Back) && CardClosable()) CloseCard();
     AdvanceCard(Engine::Get().deltaTime());
     SyncBanner();
     {
@@ -281,6 +285,8 @@ void AdsSdk::ShowCard(AdHandle ad, Slot& slot) {
     AdCardView view = BuildAdCard(video, [this] { CloseCard(); });
     card_ = view.root;
     countdown_ = view.countdown;
+    // Nothing behind the card hears a touch or a key while it shows.
+    Input::SetCaptured(true);
     Post({ad, AdEventKind::PauseGame});
     Post({ad, AdEventKind::Opening});
     if (video) Post({ad, AdEventKind::Started});
@@ -304,6 +310,13 @@ void AdsSdk::AdvanceCard(float dt) {
     if (autoClose_ && cardTime_ + 1e-4f >= length + (video ? 0.5f : 0.0f)) CloseCard();
 }
 
+bool AdsSdk::CardClosable() const {
+    // An interstitial may be left at once; a video once it has earned its reward, so that a
+    // stray press of the back key does not throw a child's reward away.
+    const Slot* s = Find(shown_);
+    return s && (s->kind != Kind::Video || rewardSent_);
+}
+
 void AdsSdk::CloseCard() {
     if (!shown_) return;
     AdHandle ad = shown_;
@@ -312,6 +325,7 @@ void AdsSdk::CloseCard() {
     card_ = {};
     countdown_ = {};
     if (Slot* s = Find(ad)) s->state = State::Idle;
+    Input::SetCaptured(false);
     Post({ad, AdEventKind::ResumeGame});
     Post({ad, AdEventKind::Closed});
 }

@@ -136,6 +136,9 @@ public:
     bool CardShowing() const { return static_cast<bool>(shown_); }
     // What the close button does: the card goes, the game resumes, the closed event follows.
     void CloseCard();
+    // Whether the back key may close the card on screen: an interstitial always, a video once
+    // its reward is earned. While a card shows, it holds every pointer and key (Input::captured).
+    bool CardClosable() const;
 
     // From any thread: queues an event as the network would. Allocates nothing once the queue
     // has grown to its working size.

@@ -1,5 +1,7 @@
 #include "platform/ui/Device.h"
 
+#include "platform/Input.h"
+
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/Engine.h"
@@ -58,27 +60,34 @@ bool Device::IsWebAddress(const std::string& url) {
     return !host.empty() && host != "[]";
 }
 
-bool Device::OpenURL(const std::string& url) {
+bool Device::OpenURL(const std::string& url, std::function<void()> failed) {
     if (!IsWebAddress(url)) {
         Log::Warning("OpenURL refused \"" + Log::Escape(url) +
                      "\": only http and https addresses with a host are opened");
+        if (failed) failed();
         return false;
     }
     opened_.push_back(url);
     Log::Info("OpenURL " + url);
     if (!launchURLs_) return true;
     // argv, no shell: the address is one argument whatever characters it holds.
-    std::string program = "xdg-open";
+    std::string program = opener_;
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
-        Log::Error("OpenURL could not start xdg-open for " + url);
+        Log::Error("OpenURL could not start " + program + " for " + url);
+        if (failed) failed();
         return false;
     }
-    // Reap the opener when it ends, off the main thread.
-    std::thread([pid] {
+    // Reap the opener when it ends, off the main thread; an error comes back to the main thread.
+    std::thread([pid, program, url, failed = std::move(failed)]() mutable {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (waitpid(pid, &status, 0) != pid) return;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+        Engine::Get().PostToMainThread([program, url, failed = std::move(failed)] {
+            Log::Error("OpenURL: " + program + " could not open " + url);
+            if (failed) failed();
+        });
     }).detach();
     return true;
 }
@@ -89,6 +98,7 @@ void Device::Quit() {
 
 void Device::Pause(bool paused) {
     paused_ = paused;
+    if (paused) Input::CancelTouch();
     ApplyScreenSaver();
     // A game in the background is silent, as on a phone, and every component hears of it.
     if (AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>()) audio->SetApplicationPaused(paused);

@@ -279,12 +279,15 @@ void EventSystem::PointerEvents() {
     hasLastPosition_ = true;
     // Handlers may destroy or move things: each step re-reads what it needs through Refs.
     Ref<SceneObject> hit = HoverThisFrame();
-    if (Input::GetPointerUp()) ReleaseWorld();
-    if (Input::GetPointerDown() && !hit) PressWorld(position);
+    // The router's view: while a full-screen layer holds the input it still reaches that layer's
+    // buttons, and nothing behind it (the world gets no press then).
+    const Input::PointerView& pointer = Input::RouterPointer();
+    if (pointer.up) ReleaseWorld();
+    if (pointer.down && !hit && !Input::captured()) PressWorld(position);
     UpdateHover(hit.Get());
-    if (Input::GetPointerDown()) Press(hit.Get());
-    if (Input::GetPointer()) Move();
-    if (Input::GetPointerUp()) Release(hit.Get());
+    if (pointer.down) Press(hit.Get());
+    if (pointer.held) Move();
+    if (pointer.up) Release(hit.Get());
 }
 
 } // namespace platform

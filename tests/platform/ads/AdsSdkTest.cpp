@@ -1,9 +1,13 @@
 #include "Harness.h"
 
+#include "platform/AutomationTargets.h"
 #include "platform/Component.h"
+#include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 
 #include <atomic>
@@ -185,6 +189,87 @@ TEST_F(AdsSdkTest, AVideoRewardsAtTheEndOfItsCountdownOnly) {
         sdk.CloseCard();
         Step(2);
         EXPECT_EQ(events, c.expected) << c.watch;
+    }
+}
+
+// Whatever the game reads of the pointer and the keys, frame by frame.
+struct InputWatcher : Component {
+    int presses = 0, releases = 0, backDowns = 0, backUps = 0;
+    void OnFrame() override {
+        presses += Input::GetPointerDown();
+        releases += Input::GetPointerUp();
+        backDowns += Input::GetKeyDown(Key::Back);
+        backUps += Input::GetKeyUp(Key::Back);
+    }
+};
+
+TEST_F(AdsSdkTest, ACardTakesEveryPointerAndKeyAndTheBackKeyClosesItWhenItMay) {
+    struct Case {
+        bool video;
+        float watch;       // seconds before the back key
+        bool closedByBack; // an interstitial at once; a video only once it has earned its reward
+    };
+    for (const Case& c :
+         {Case{false, 0.5f, true}, Case{true, 1.0f, false}, Case{true, AdsSdk::kVideoSeconds + 0.2f, true}}) {
+        SCOPED_TRACE(testing::Message() << (c.video ? "video" : "interstitial") << " after " << c.watch);
+        Engine::Get().Reset();
+        Input::Reset();
+        Screen::SetSize(1920, 1080);
+        Engine::Get().AddSystem(std::make_unique<EventSystem>());
+        SceneObject* cam = SceneObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<Camera>();
+        AdsSdk& sdk = Install(AdsProfile::Instant);
+        auto* watcher = SceneObject::Create("Watcher")->AddComponent<InputWatcher>();
+        AdHandle ad = c.video ? sdk.RewardedVideo() : sdk.CreateInterstitial("unit");
+        sdk.Load(ad);
+        Step(3);
+        ASSERT_TRUE(sdk.IsLoaded(ad));
+        // A finger is down on the game when the card comes: the game hears it lifted, once.
+        Input::SetPointerPosition({400, 400});
+        Input::SetPointerPressed(true);
+        Step();
+        EXPECT_EQ(watcher->presses, 1);
+        sdk.Show(ad);
+        Step();
+        EXPECT_EQ(watcher->releases, 1) << "the touch ends when the card comes";
+        Input::SetPointerPressed(false);
+        StepSeconds(c.watch);
+        for (int tap = 0; tap < 3; ++tap) {
+            Input::SetPointerPosition({300.0f + 100.0f * tap, 500});
+            Input::SetPointerPressed(true);
+            Step();
+            Input::SetPointerPressed(false);
+            Step();
+        }
+        Input::SetKeyPressed(Key::Back, true);
+        Step();
+        Input::SetKeyPressed(Key::Back, false);
+        Step(2);
+        EXPECT_EQ(sdk.CardShowing(), !c.closedByBack);
+        Step(3);
+        EXPECT_EQ(watcher->presses, 1) << "no tap on the card reaches the game";
+        EXPECT_EQ(watcher->releases, 1);
+        EXPECT_EQ(watcher->backDowns, 0) << "the back key is the card's";
+        EXPECT_EQ(watcher->backUps, 0) << "and so is its release, after the card has gone";
+        if (!sdk.CardShowing()) continue;
+        // The close button still takes a real tap.
+        SceneObject* close = SceneObject::FindPath(AdsSdk::kCloseButtonPath);
+        ASSERT_NE(close, nullptr);
+        std::optional<glm::vec2> at = ScreenCentreOf(*close);
+        ASSERT_TRUE(at.has_value());
+        Input::SetPointerPosition(*at);
+        Input::SetPointerPressed(true);
+        Step();
+        Input::SetPointerPressed(false);
+        Step(2);
+        EXPECT_FALSE(sdk.CardShowing());
+        EXPECT_EQ(watcher->presses, 1) << "nor does the tap that closed it";
+        Input::SetPointerPressed(true);
+        Step();
+        EXPECT_EQ(watcher->presses, 2) << "the game has the pointer again";
+        Input::SetPointerPressed(false);
+        Step();
     }
 }
 
