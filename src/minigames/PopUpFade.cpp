@@ -1,5 +1,6 @@
 #include "minigames/PopUpFade.h"
 
+#include "minigames/PopUpGame.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace game {
@@ -7,19 +8,13 @@ namespace game {
 platform::Sequence FadeInGroup(platform::Ref<platform::CanvasGroup> group) {
     if (!group) co_return;
     group->alpha = 0.0f;
-    while (group && group->alpha < 1.0f) {
-        group->alpha += 0.04f;
-        co_await platform::WaitForSeconds(0.01f);
-    }
+    co_await FadeCanvasGroup(group, kFadeIn);
 }
 
 platform::Sequence FadeOutGroup(platform::Ref<platform::CanvasGroup> group) {
     if (!group) co_return;
     group->alpha = 1.0f;
-    while (group && group->alpha > 0.0f) {
-        group->alpha -= 0.02f;
-        co_await platform::WaitForSeconds(0.01f);
-    }
+    co_await FadeCanvasGroup(group, kFadeOut);
 }
 
 } // namespace game

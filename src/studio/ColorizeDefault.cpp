@@ -7,7 +7,7 @@
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Camera.h"
-#include "studio/ComplexDrawable.h"
+#include "studio/RegionPaint.h"
 #include "studio/SceneController.h"
 #include "studio/UndoController.h"
 
@@ -41,18 +41,11 @@ void ColorizeDefault::OnPress() {
     if (dontPaint) return;
     SpriteRenderer* renderer = GetComponent<SpriteRenderer>();
     if (renderer && renderer->color != interactionColor) {
-        Step step;
-        step.type = Step::Paint;
-        step.target = &sceneObject();
-        step.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
-        step.previewColor = interactionColor;
+        // Undo takes such a part back to white, whatever it showed.
         if (UndoController* undo = camera ? camera->GetComponent<UndoController>() : nullptr)
-            undo->AddStep(step);
+            undo->AddStep(PaintStep(sceneObject(), Color{1.0f, 1.0f, 1.0f, 1.0f}, interactionColor));
     }
-    if (auto* complex = GetComponent<ComplexDrawable>())
-        complex->PaintObjects(interactionColor);
-    else
-        Paint(&transform());
+    TintRegion(sceneObject(), interactionColor);
     SceneController::PlayOnClick(sceneObject());
     if (SceneObject* particles = interactionParticles.Get()) {
         // In front of the picture (the sparkles of a tap sit at the same depth).

@@ -10,8 +10,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiRect.h"
 #include "studio/ColorizeDefault.h"
-#include "studio/ComplexDrawable.h"
 #include "studio/DynamicContentSize.h"
+#include "studio/RegionPaint.h"
 #include "studio/SceneController.h"
 #include "studio/UndoController.h"
 
@@ -206,16 +206,8 @@ bool SceneController::TargetDraw() {
     if (mode == SceneMode::Draw) {
         SpriteRenderer* renderer = part.GetComponent<SpriteRenderer>();
         if (renderer && renderer->color != currentColor && !sky) {
-            if (!part.GetComponent<ColorizeDefault>()) {
-                Step step;
-                step.type = Step::Paint;
-                step.target = &part;
-                step.color = renderer->color;
-                step.previewColor = currentColor;
-                if (UndoController* undo = undoController.Get()) undo->AddStep(step);
-                renderer->color = currentColor;
-                if (auto* complex = part.GetComponent<ComplexDrawable>()) complex->PaintObjects(currentColor);
-            }
+            // A part with its own colour fills itself, by its own tap rule.
+            if (!part.GetComponent<ColorizeDefault>()) PaintRegion(part, currentColor, undoController.Get());
             PlayOnClick(part);
             if (SceneObject* sparkles = drawSparkles.Get()) {
                 sparkles->transform().SetPosition({world.x, world.y, -7.0f});

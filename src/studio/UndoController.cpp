@@ -4,9 +4,8 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/TypeBuilder.h"
-#include "platform/render/SpriteRenderer.h"
 #include "shell/GameController.h"
-#include "studio/ComplexDrawable.h"
+#include "studio/RegionPaint.h"
 #include "studio/SceneController.h"
 
 #include <algorithm>
@@ -108,13 +107,7 @@ void UndoController::Apply(Step& step, Direction direction) {
             if (GameController::gameMode == 1 && studio &&
                 (studio->mode == SceneMode::Move || studio->mode == SceneMode::Construct))
                 studio->SwitchToDrawMode();
-            if (auto* renderer = target->GetComponent<SpriteRenderer>()) {
-                Color had = renderer->color;
-                renderer->color = step.color;
-                if (auto* complex = target->GetComponent<ComplexDrawable>())
-                    complex->PaintObjects(step.color);
-                step.color = had;
-            }
+            SwapPaint(step);
         }
         doingWork = false;
         return;

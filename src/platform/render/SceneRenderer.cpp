@@ -400,8 +400,9 @@ void SceneRenderer::DrawLine(const Item& item) {
     if (line->points.size() < 2) return;
     const Camera* camera = CameraFor(item);
     const Transform& t = line->transform();
-    std::vector<glm::vec2> points;
-    points.reserve(line->points.size() + 1);
+    // Kept between frames, so a line that is drawn every frame (a finger's) allocates nothing.
+    std::vector<glm::vec2>& points = linePoints_;
+    points.clear();
     for (const glm::vec2& p : line->points)
         points.push_back(ToDevice(camera, t.TransformPoint({p, 0.0f})));
     if (line->closed) points.push_back(points.front());

@@ -94,6 +94,7 @@ private:
     std::unique_ptr<SpriteCache> sprites_;
     std::unique_ptr<TextRasterizer> texts_;
     std::vector<Item> items_;
+    std::vector<glm::vec2> linePoints_; // the device points of the line being drawn
     struct DrawnSize {
         glm::ivec2 size;
         int steadyFrames; // frames the size has held, up to kSettleFrames

@@ -1,4 +1,5 @@
 #include "Harness.h"
+#include "platform/ui/LineGraphic.h"
 
 #include "platform/AutomationTargets.h"
 #include "platform/Input.h"
@@ -100,6 +101,42 @@ TEST_F(SceneRendererTest, InactiveObjectsAndDisabledComponentsDrawNothing) {
     EXPECT_EQ(renderer->drawnLastFrame(), before - 2);
     ExpectPixel(140, 240, 140, 199, 237, "the sprite is gone");
     ExpectPixel(640, 426, 140, 199, 237, "the line is gone");
+}
+
+// The line a finger draws: points set while playing, bent, closed, and moved on.
+TEST_F(SceneRendererTest, ALineFollowsItsPointsAsTheyChange) {
+    auto* line = SceneObject::FindPath("Canvas/Line")->GetComponent<LineGraphic>();
+    ASSERT_NE(line, nullptr);
+    // The line's rect is centred at (640, 460) on the 1280x720 screen; its units are 1080/720 of a pixel.
+    line->SetPoints({{-300, 0}, {0, 0}});
+    line->AddPoint({0, 150});
+    Step();
+    struct Case {
+        int x, y;
+        bool onLine;
+        const char* what;
+    };
+    const Case bent[] = {
+        {540, 426, true, "the first segment"},
+        {640, 376, true, "the second segment, up from the bend"},
+        {740, 426, false, "where the old straight line went on"},
+        {560, 380, false, "inside the bend"},
+    };
+    for (const Case& c : bent)
+        ExpectPixel(c.x, c.y, c.onLine ? 255 : 140, c.onLine ? 0 : 199, c.onLine ? 255 : 237, c.what);
+
+    line->closed = true;
+    Step();
+    ExpectPixel(540, 376, 255, 0, 255, "the closing segment from the last point back to the first");
+
+    line->closed = false;
+    line->points.resize(1);
+    Step();
+    ExpectPixel(540, 426, 140, 199, 237, "one point draws nothing");
+    line->width = 40.0f;
+    line->SetPoints({{-300, 0}, {300, 0}});
+    Step();
+    ExpectPixel(640, 439, 255, 0, 255, "a wider line covers more");
 }
 
 // Art that holds still is rasterised at the size it is drawn, so that it is copied, not scaled.
