@@ -16,20 +16,41 @@ class FillShade {
 public:
     FillShade(Rgba8 seed, Rgba8 color);
 
-    Rgba8 Region(Rgba8 p) const;
+    // Inline: a fill through a gradient shades nearly every pixel it paints.
+    Rgba8 Region(Rgba8 p) const {
+        if (p == seed || !shaded) return color;
+        return Scaled(Ratio(p));
+    }
     // The new colour of an edge pixel that lies between the seed colour and black.
-    std::optional<Rgba8> Fringe(Rgba8 p) const;
+    std::optional<Rgba8> Fringe(Rgba8 p) const {
+        if (!shaded) return std::nullopt;
+        const int t = Ratio(p);
+        if (t >= 256) return std::nullopt;
+        const auto off = [t](int channel, int seedChannel) {
+            return std::abs(channel - ((seedChannel * t + 128) >> 8));
+        };
+        const int residual = std::max(std::max(off(p.r, seed.r), off(p.g, seed.g)), off(p.b, seed.b));
+        if (residual > PaintSurface::kFringeTolerance) return std::nullopt;
+        return Scaled(t);
+    }
 
 private:
     static int Dot(Rgba8 p, Rgba8 q) { return p.r * q.r + p.g * q.g + p.b * q.b; }
     // Brightness of p relative to the seed in 1/256 steps, at most 256.
-    int Ratio(Rgba8 p) const;
-    Rgba8 Scaled(int t) const;
+    int Ratio(Rgba8 p) const { return std::min(256, int(float(Dot(p, seed)) * ratioScale + 0.5f)); }
+    // Shades never get dark enough to count as outline, or a later fill would stop at them.
+    Rgba8 Scaled(int t) const {
+        t = std::max(t, darkestRatio);
+        const auto scale = [t](int c) { return std::uint8_t((c * t + 128) >> 8); };
+        return {scale(color.r), scale(color.g), scale(color.b), color.a};
+    }
+    static int DarkestRatio(Rgba8 color);
 
     Rgba8 seed;
     Rgba8 color;
     bool shaded; // a black seed (allowed only when painting over black) has no shades
     float ratioScale;
+    int darkestRatio; // the least ratio whose shade of the colour is still no outline
 };
 
 // What a flood fill from a seed does to each pixel, whatever order it visits them in: the

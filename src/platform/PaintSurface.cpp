@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -117,6 +118,54 @@ private:
             return !Visited(i) && policy.Joins(g.px[i]);
     }
 
+    // Paints pixel i, which joins, and returns the colours it had and has.
+    std::pair<std::uint32_t, std::uint32_t> PaintPixel(std::size_t i) {
+        const std::uint32_t before = Load(g.px + i);
+        policy.Paint(g.px[i]);
+        return {before, Load(g.px + i)};
+    }
+
+    // A pixel just painted is usually followed by more of its colour (a gradient changes colour
+    // every few rows or columns, not every pixel): they join and are painted alike, in blocks.
+    // Where painted pixels may still join, one already painted must not be painted again.
+    int PaintLikeRight(std::size_t row, int x, std::pair<std::uint32_t, std::uint32_t> colours) {
+        if constexpr (kPaintedLeave) {
+            return PaintExactRight(g.px + row, x, g.w, colours.first, colours.second);
+        } else {
+            for (; x + 8 <= g.w && LikeAndUnvisited(row + x, colours.first); x += 8)
+                for (int k = 0; k < 8; ++k)
+                    Store(g.px + row + x + k, colours.second);
+            for (; x < g.w && Load(g.px + row + x) == colours.first && !Visited(row + x); ++x)
+                Store(g.px + row + x, colours.second);
+            return x;
+        }
+    }
+
+    // Whether the eight pixels from i on are all of `colour` and none is visited yet.
+    bool LikeAndUnvisited(std::size_t i, std::uint32_t colour) const {
+        std::uint32_t diff = 0;
+        for (int k = 0; k < 8; ++k)
+            diff |= Load(g.px + i + k) ^ colour;
+        if (diff != 0) return false;
+        std::uint8_t highest = 0;
+        for (int k = 0; k < 8; ++k)
+            highest = std::max(highest, g.mask[i + k]);
+        return highest < g.stamp;
+    }
+
+    int PaintLikeLeft(std::size_t row, int x, std::pair<std::uint32_t, std::uint32_t> colours) {
+        if constexpr (kPaintedLeave) {
+            return PaintExactLeft(g.px + row, x, 0, colours.first, colours.second);
+        } else {
+            for (; x - 7 >= 0 && LikeAndUnvisited(row + x - 7, colours.first); x -= 8)
+                for (int k = 0; k < 8; ++k)
+                    Store(g.px + row + x - k, colours.second);
+            for (; x >= 0 && Load(g.px + row + x) == colours.first && !Visited(row + x); --x)
+                Store(g.px + row + x, colours.second);
+            return x;
+        }
+    }
+
     // x is painted; paints the joining pixels right of it and returns the run's last column.
     int ExtendRight(std::size_t row, int x) {
         for (;;) {
@@ -124,7 +173,7 @@ private:
                 x = PaintExactRight(g.px + row, x + 1, g.w, policy.exact, policy.flat) - 1;
             if (x + 1 >= g.w || !Joins(row + x + 1)) return x;
             ++x;
-            policy.Paint(g.px[row + x]);
+            x = PaintLikeRight(row, x + 1, PaintPixel(row + x)) - 1;
         }
     }
 
@@ -133,7 +182,7 @@ private:
             if constexpr (kExactRuns) x = PaintExactLeft(g.px + row, x - 1, 0, policy.exact, policy.flat) + 1;
             if (x <= 0 || !Joins(row + x - 1)) return x;
             --x;
-            policy.Paint(g.px[row + x]);
+            x = PaintLikeLeft(row, x - 1, PaintPixel(row + x)) + 1;
         }
     }
 
@@ -141,9 +190,9 @@ private:
     // the span whose scan found it.
     int FillRunFrom(int x, int y, const PaintSpan& from) {
         const std::size_t row = std::size_t(y) * g.w;
-        policy.Paint(g.px[row + x]);
-        const int x0 = ExtendLeft(row, x);
-        const int x1 = ExtendRight(row, x);
+        const auto colours = PaintPixel(row + x);
+        const int x0 = ExtendLeft(row, PaintLikeLeft(row, x - 1, colours) + 1);
+        const int x1 = ExtendRight(row, PaintLikeRight(row, x + 1, colours) - 1);
         std::memset(g.mask + row + x0, g.stamp + 1, std::size_t(x1 - x0 + 1));
         if (x0 > 0) Touch(row + x0 - 1);
         if (x1 + 1 < g.w) Touch(row + x1 + 1);
