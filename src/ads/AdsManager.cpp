@@ -1,5 +1,6 @@
 #include "ads/AdsManager.h"
 
+#include "ads/BannerInset.h"
 #include "ads/FakeLoading.h"
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -104,11 +105,15 @@ platform::Sequence AdsManager::InitializeSequence() {
     videoRequest = AdRequest{};
     sdk->Load(rewardBasedVideo, videoAdId);
     co_await platform::WaitForEndOfFrame();
+    // A second start (the splash again) replaces what the first made: an old banner left behind
+    // would stay on the screen with nothing to hide it.
+    if (interstitialAd) sdk->Destroy(interstitialAd);
     interstitialAd = sdk->CreateInterstitial(interstitalAdId);
     SubscribeInterstitial();
     requestInterstitial = AdRequest{};
     sdk->Load(interstitialAd);
     co_await platform::WaitForEndOfFrame();
+    if (banner) sdk->Destroy(banner);
     banner = sdk->CreateBanner(bannerAdId);
     SubscribeBanner();
     bannerRequest = AdRequest{};
@@ -252,6 +257,8 @@ void AdsManager::RefreshUIBannerHeight() {
             r->SetAnchoredPosition({0.0f, -bannerHeight});
     if (SceneObject* popUps = SceneObject::FindPath("Canvas/PopUps", true))
         if (platform::UiRect* r = platform::UiRect::Of(popUps)) r->SetOffsetMax({0.0f, -bannerHeight});
+    // The stage's other button holders that start below the banner (the studio's, for one).
+    BannerInset::ApplyAll(bannerHeight);
 }
 
 } // namespace game

@@ -16,6 +16,8 @@
 #include "studio/SceneController.h"
 #include "studio/UndoController.h"
 
+#include <algorithm>
+
 namespace game {
 
 using namespace platform;
@@ -41,6 +43,23 @@ GameController* Controller() {
 }
 } // namespace
 
+namespace {
+// Raises the buttons' holder by up to `units`, but no further than brings its highest top-anchored
+// button to the top of the screen: a raised row ends at the screen's edge, not beyond it. The
+// holder fills its parent, so the room is the smallest margin above a button pinned to the top.
+void RaiseNoFurtherThanTheTop(SceneObject& holder, float units) {
+    float room = units;
+    for (int i = 0; i < holder.childCount(); ++i) {
+        SceneObject* child = holder.GetChild(i);
+        UiRect* r = child->activeSelf() ? UiRect::Of(child) : nullptr;
+        if (!r || r->anchorMin().y != 1.0f || r->anchorMax().y != 1.0f) continue;
+        const float top = r->anchoredPosition().y + (1.0f - r->pivot().y) * r->sizeDelta().y;
+        room = std::min(room, -top);
+    }
+    holder.transform().SetLocalPosition({0.0f, std::max(room, 0.0f), 0.0f});
+}
+} // namespace
+
 void SceneController::SetUpScenes() {
     StartSequence("StartRandomAnimationScenes", StartRandomAnimationScenes(true));
 }
@@ -59,7 +78,7 @@ void SceneController::SelectScene(int index) {
     if (index == 6 || index == 7) {
         if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner(false);
         if (UiRect* rect = UiRect::Of(panels)) rect->SetOffsetMax({0.0f, 70.0f});
-        if (buttons) buttons->transform().SetLocalPosition({0.0f, 130.0f, 0.0f});
+        if (buttons) RaiseNoFurtherThanTheTop(*buttons, 130.0f);
         if (auto* box = colorsPanel ? colorsPanel->GetComponent<BoxCollider>() : nullptr)
             box->size = {243.0f, 580.0f};
         if (GameController::gameMode != 1 && bgSprites.size() > 1) {

@@ -14,10 +14,10 @@ bool ButtonsOnly(const Collider&) {
     return false;
 }
 
-void OpenPicture() {
+void OpenPicture(int scene = 1) {
     SceneController* studio = SceneObject::Find("Main Camera")->GetComponent<SceneController>();
-    studio->SelectScene(1);
-    studio->SelectEpisode(1);
+    studio->SelectScene(scene);
+    if (GameController::gameMode != 1) studio->SelectEpisode(1);
     Engine& engine = Engine::Get();
     const double end = engine.time() + 7.0;
     while (engine.time() < end)
@@ -47,8 +47,24 @@ TEST_F(StudioLayoutTest, APictureFitsEveryScreenInEachVariant) {
         testing_support::TapTargetRules rules;
         rules.tappable = ButtonsOnly;
         rules.popUps = false;
-        rules.prepare = OpenPicture;
+        rules.prepare = [] { OpenPicture(1); };
         // Back, undo, redo, the menu and panels buttons, and the row's entries.
         EXPECT_GE(testing_support::ExpectTapTargetsFit("Gameplay", rules), 6);
     }
+}
+
+// Scenes 6 and 7 hide the banner and raise the buttons; every other scene keeps the banner and
+// the buttons below it. In every scene and variant, with the banner and without it, the buttons
+// are on the screen and clear of the banner.
+TEST_F(StudioLayoutTest, EveryScenesPictureFitsEveryScreenInEachVariant) {
+    for (int variant : {2, 1, 0})
+        for (int scene = 1; scene <= 7; ++scene) {
+            SCOPED_TRACE(testing::Message() << "variant " << variant << ", scene " << scene);
+            GameController::gameMode = variant;
+            testing_support::TapTargetRules rules;
+            rules.tappable = ButtonsOnly;
+            rules.popUps = false;
+            rules.prepare = [scene] { OpenPicture(scene); };
+            EXPECT_GE(testing_support::ExpectTapTargetsFit("Gameplay", rules), 6);
+        }
 }

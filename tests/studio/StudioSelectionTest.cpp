@@ -132,7 +132,8 @@ TEST_F(StudioTest, ScenesSixAndSevenMoveThePanelsAndOthersBringThemBack) {
     SceneObject* buttons = SceneObject::FindPath("Canvas/Menus/MainMenu/ButtonsHolder/AnimationHolder", true);
     studio->SelectScene(6);
     EXPECT_EQ(UiRect::Of(panels)->offsetMax(), glm::vec2(0.0f, 70.0f));
-    EXPECT_EQ(buttons->transform().localPosition(), glm::vec3(0.0f, 130.0f, 0.0f));
+    // Raised, but no further than the screen's edge: the top row stood 30 units below it.
+    EXPECT_EQ(buttons->transform().localPosition(), glm::vec3(0.0f, 30.0f, 0.0f));
     EXPECT_EQ(studio->selectScenePanel->GetChild(0)->GetComponent<Image>()->sprite, studio->bgSprites[1]);
     studio->GoToScenes();
     studio->SelectScene(2);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ads/AdsManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/Stages.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Collider.h"
@@ -47,6 +49,8 @@ struct TapTargetRules {
     float bottomMargin = 100.0f; // reference units along the bottom edge where nothing is tapped
     float settleSeconds = 0.6f;  // after the stage (or a pop-up) opens, before looking
     bool popUps = true;          // also open each pop-up of the stage's menu manager in turn
+    // Also look with the banner showing (the default ads profile): nothing to tap lies under it.
+    bool banner = true;
     // Which live colliders count as tapped (default: all of them).
     std::function<bool(const platform::Collider&)> tappable;
     // Runs once the stage has started, before the check (for example to show buttons that
@@ -139,13 +143,25 @@ inline std::vector<TapTarget> CollectTapTargets(const TapTargetRules& rules = {}
     return targets;
 }
 
-// Checks the tap targets now: each lies inside the screen, clear of the bottom margin, and is
-// at least the minimum size. `where` names the situation in failure messages. Returns how many
-// targets it looked at.
+// The bottom of the banner's strip in screen pixels (origin bottom-left), or the screen's top when
+// no banner shows.
+inline float BannerBottomPixels() {
+    const float h = static_cast<float>(platform::Screen::height());
+    platform::SceneObject* banner = platform::SceneObject::Find(platform::AdsSdk::kBannerName);
+    platform::SceneObject* strip =
+        banner && banner->activeInHierarchy() ? banner->FindChild("Strip") : nullptr;
+    platform::UiRect* rect = strip ? platform::UiRect::Of(strip) : nullptr;
+    return rect ? h - rect->sizeDelta().y : h;
+}
+
+// Checks the tap targets now: each lies inside the screen, below the banner when it shows, clear
+// of the bottom margin, and is at least the minimum size. `where` names the situation in failure
+// messages. Returns how many targets it looked at.
 inline int ExpectTapTargetsFitNow(const std::string& where, const TapTargetRules& rules = {}) {
     const float w = static_cast<float>(platform::Screen::width()),
                 h = static_cast<float>(platform::Screen::height());
     const float slack = 0.5f; // pixels of rounding
+    const float top = BannerBottomPixels();
     const std::vector<TapTarget> targets = CollectTapTargets(rules);
     for (const TapTarget& t : targets) {
         SCOPED_TRACE(where + ": " + t.path);
@@ -153,11 +169,38 @@ inline int ExpectTapTargetsFitNow(const std::string& where, const TapTargetRules
         EXPECT_GE(t.min.x, -slack) << "sticks out on the left";
         EXPECT_LE(t.max.x, w + slack) << "sticks out on the right";
         EXPECT_LE(t.max.y, h + slack) << "sticks out at the top";
+        if (top < h) {
+            EXPECT_LE(t.max.y, top + slack) << "lies under the banner (" << h - top << " px)";
+        }
         EXPECT_GE(t.min.y * t.unitsPerPixel, rules.bottomMargin - slack) << "lies along the bottom edge";
         EXPECT_GE(units.x, rules.minSize - 0.01f) << "too narrow to tap";
         EXPECT_GE(units.y, rules.minSize - 0.01f) << "too low to tap";
     }
     return static_cast<int>(targets.size());
+}
+
+// The game's ads as a real run has them with the default profile: the simulated network that
+// fills every load after half a second, and the persistent ads manager, initialised, with its
+// banner loaded. Does nothing when they are there already.
+inline void InstallDefaultAds() {
+    using namespace platform;
+    if (!AdsSdk::Get()) AdsSdk::Install(AdsProfile::Fill, true);
+    if (game::AdsManager::Instance()) return;
+    SceneObject* holder = SceneObject::Create("AdsManager");
+    auto* ads = holder->AddComponent<game::AdsManager>();
+    ads->Initialize();
+    Engine& engine = Engine::Get();
+    const double end = engine.time() + 1.0;
+    while (engine.time() < end)
+        engine.StepFrame(1.0f / 60.0f);
+}
+
+// The ads' statics back at their start, for the tests that follow.
+inline void ForgetAds() {
+    game::AdsManager::bannerHeight = 0.0f;
+    game::AdsManager::allowBannerShowing = true;
+    game::AdsManager::OnVideoRewarded.Clear();
+    game::AdsManager::rewardPlayer = false;
 }
 
 // Loads `stage` at every landscape shape and checks its tap targets once it has settled, then
@@ -179,37 +222,54 @@ inline int ExpectTapTargetsFit(const std::string& stage, const TapTargetRules& r
     };
     int checked = 0;
     bool ok = false;
-    // Leaves the screen as the other tests expect it, however the check ends.
+    // Leaves the screen and the ads as the other tests expect them, however the check ends.
     struct Restore {
-        ~Restore() { Screen::SetSize(1920, 1080); }
+        bool ads = false;
+        ~Restore() {
+            Screen::SetSize(1920, 1080);
+            if (ads) ForgetAds();
+        }
     } restore;
     auto run = [&] {
-        for (const ScreenShape& shape : kLandscapeShapes) {
-            Screen::SetSize(shape.width, shape.height);
-            // Round -1 looks at the stage itself, round i with its i-th pop-up open.
-            for (int round = -1;; ++round) {
-                const std::string where = stage + " at " + shape.name;
-                ASSERT_TRUE(Stages::Load(stage)) << where;
-                // The switch, then the stage's first frame (its components' start).
-                engine.StepFrame(1.0f / 60.0f);
-                engine.StepFrame(1.0f / 60.0f);
-                ASSERT_EQ(Stages::CurrentName(), stage) << where;
-                if (rules.prepare) rules.prepare();
-                SceneObject* canvas = SceneObject::Find("Canvas");
-                auto* manager = canvas ? canvas->GetComponent<game::MenuManager>() : nullptr;
-                const int popUps =
-                    manager && rules.popUps ? static_cast<int>(manager->disabledObjects.size()) : 0;
-                if (round >= popUps) break;
-                std::string situation = where;
-                if (round >= 0) {
-                    SceneObject* popUp = manager->disabledObjects[size_t(round)].Get();
-                    ASSERT_NE(popUp, nullptr) << where << ": pop-up " << round;
-                    manager->ShowPopUpMenu(popUp);
-                    situation += " with " + popUp->name + " open";
+        // First without the banner, then (unless told not to) with the default ads and their banner.
+        for (const bool banner : {false, true}) {
+            if (banner && !rules.banner) break;
+            if (banner) {
+                restore.ads = true;
+                InstallDefaultAds();
+            }
+            for (const ScreenShape& shape : kLandscapeShapes) {
+                Screen::SetSize(shape.width, shape.height);
+                // Round -1 looks at the stage itself, round i with its i-th pop-up open.
+                for (int round = -1;; ++round) {
+                    const std::string where =
+                        stage + " at " + shape.name + (banner ? " with the banner" : " without a banner");
+                    ASSERT_TRUE(Stages::Load(stage)) << where;
+                    // The switch, then the stage's first frame (its components' start).
+                    engine.StepFrame(1.0f / 60.0f);
+                    engine.StepFrame(1.0f / 60.0f);
+                    ASSERT_EQ(Stages::CurrentName(), stage) << where;
+                    // A stage shows the banner as it starts; this round looks without it.
+                    if (!banner)
+                        if (game::AdsManager* ads = game::AdsManager::Instance()) ads->HideBanner(false);
+                    if (rules.prepare) rules.prepare();
+                    SceneObject* canvas = SceneObject::Find("Canvas");
+                    auto* manager = canvas ? canvas->GetComponent<game::MenuManager>() : nullptr;
+                    const int popUps =
+                        manager && rules.popUps ? static_cast<int>(manager->disabledObjects.size()) : 0;
+                    if (round >= popUps) break;
+                    std::string situation = where;
+                    if (round >= 0) {
+                        SceneObject* popUp = manager->disabledObjects[size_t(round)].Get();
+                        ASSERT_NE(popUp, nullptr) << where << ": pop-up " << round;
+                        manager->ShowPopUpMenu(popUp);
+                        situation += " with " + popUp->name + " open";
+                    }
+                    stepSeconds(rules.settleSeconds);
+                    ASSERT_EQ(Stages::CurrentName(), stage)
+                        << situation << ": the stage moved on while settling";
+                    checked += ExpectTapTargetsFitNow(situation, rules);
                 }
-                stepSeconds(rules.settleSeconds);
-                ASSERT_EQ(Stages::CurrentName(), stage) << situation << ": the stage moved on while settling";
-                checked += ExpectTapTargetsFitNow(situation, rules);
             }
         }
         ok = true;
