@@ -201,6 +201,9 @@ private:
     glm::vec2 PointerWorld() const;
     void BuildPuzzlePanel();
     bool TrySnapPiece(platform::SceneObject& copy);
+    // Ends the puzzle, solved or not: every piece shows its picture in its place (to be coloured),
+    // the loose copy goes, and the objects panel offers the scene's objects again.
+    void LeavePuzzle();
     void PlayPuzzleHitSound();
     void SetButtonInteractable(platform::SceneObject* button, bool interactable, const char* missingLog);
     static void PlayState(platform::SceneObject* object, const char* state);

@@ -105,6 +105,8 @@ void SceneController::SwitchToConstructMode() {
 }
 
 void SceneController::DelayChangeMode() {
+    // The colours tool of an unsolved puzzle leaves it: no piece may stay a bare outline.
+    if (mode == SceneMode::Puzzle && puzzleHits >= 0) LeavePuzzle();
     StartModeSwitch(SceneMode::Move, SceneMode::Draw);
 }
 

@@ -181,8 +181,14 @@ void SceneController::MoveZ() {
 
 void SceneController::ProcessDeselection() {
     if (mode == SceneMode::Puzzle) {
-        if (SceneObject* copy = selectedGameObject.Get(); copy && gameEnabled) TrySnapPiece(*copy);
-        if (puzzleHits >= puzzlePieces && gameEnabled) Victory();
+        SceneObject* copy = selectedGameObject.Get();
+        if (copy && gameEnabled) TrySnapPiece(*copy);
+        if (puzzleHits >= puzzlePieces && gameEnabled) {
+            Victory();
+        } else if (copy && gameEnabled && !objectsPanelOpen) {
+            // The row closed to let the piece through; with pieces left it opens for the next.
+            ObjectsPanelToggle(nullptr);
+        }
         return;
     }
     if (isSpawn) {

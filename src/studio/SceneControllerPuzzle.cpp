@@ -132,6 +132,11 @@ void SceneController::Victory() {
     SetActive(puzzleButtonGroup, false);
     SetActive(constructButtonGroup, false);
     SetActive(drawButtonGroup, true);
+    LeavePuzzle();
+    StartModeSwitch(SceneMode::Puzzle, SceneMode::Draw);
+}
+
+void SceneController::LeavePuzzle() {
     puzzleHits = -1;
     puzzlePieces = 0;
     // Pieces that were never placed show as they are, so the whole picture can be coloured.
@@ -144,7 +149,6 @@ void SceneController::Victory() {
         for (int i = 0; i < content->childCount(); ++i)
             SceneObject::Destroy(content->GetChild(i));
     LoadObjects();
-    StartModeSwitch(SceneMode::Puzzle, SceneMode::Draw);
 }
 
 } // namespace game

@@ -1,6 +1,8 @@
 // Objects and the puzzle, played with the pointer.
 #include "StudioTest.h"
 
+#include "platform/ui/Button.h"
+
 #include "studio/DynamicContentSize.h"
 #include "studio/ObjectPanelEntry.h"
 
@@ -75,6 +77,85 @@ TEST_F(StudioTest, APieceDroppedNearItsPlaceSnapsAndTheLastOneSolvesThePuzzle) {
     EXPECT_TRUE(studio->colorsPanel->activeSelf());
     EXPECT_TRUE(studio->gameEnabledNow());
     // The placed pieces are coloured like any region.
+    TapPart("PuzzlePieces/Door/Body/Picture");
+    EXPECT_NE(Tint(door->FindChild("Body/Picture")), kWhite);
+}
+
+TEST_F(StudioTest, ThePieceRowOpensAgainAfterEachDropWhilePiecesRemain) {
+    StartStudio(2);
+    OpenPicture();
+    ASSERT_TRUE(studio->gameEnabledNow());
+    ASSERT_TRUE(studio->objectsPanelOpen);
+    SceneObject* chimney = Part("PuzzlePieces/Chimney");
+    SceneObject* door = Part("PuzzlePieces/Door");
+    auto entryOf = [&](SceneObject* piece) -> SceneObject* {
+        for (int i = 0; Entry(studio, i); ++i)
+            if (Entry(studio, i)->GetComponent<ObjectPanelEntry>()->target == piece) return Entry(studio, i);
+        return nullptr;
+    };
+    struct Drop {
+        SceneObject* piece;
+        glm::vec3 offset; // from the piece's place
+        bool placed;
+        bool rowOpenAfter; // pieces remain: the row is back for the next one
+    };
+    const glm::vec3 wrong(3.0f, -1.5f, 0.0f), right(0.1f, 0.1f, 0.0f);
+    for (const Drop& d : {Drop{chimney, wrong, false, true}, Drop{chimney, right, true, true},
+                          Drop{door, right, true, false}}) {
+        SCOPED_TRACE(d.piece->name + (d.placed ? " in its place" : " beside it"));
+        // A new piece comes from its entry; the copy left beside its place is picked up again.
+        SceneObject* entry = entryOf(d.piece);
+        SceneObject* copy = studio->selectedGameObject.Get();
+        Press(copy ? ScreenOf(copy->transform().position()) : ScreenCentre(entry));
+        MoveTo(ScreenOf(d.piece->transform().position() + d.offset), 5);
+        EXPECT_FALSE(studio->objectsPanelOpen) << "the row makes way for the drag";
+        Release();
+        EXPECT_EQ(d.piece->GetChild(0)->activeSelf(), d.placed);
+        if (d.rowOpenAfter) {
+            EXPECT_TRUE(studio->objectsPanelOpen) << "the row opens again on the drop";
+        } else {
+            EXPECT_TRUE(LogContains("Puzzle solved!"));
+        }
+        StepSeconds(0.6f);
+    }
+}
+
+TEST_F(StudioTest, LeavingAnUnsolvedPuzzleForTheColoursShowsEveryPieceInPlace) {
+    StartStudio(2);
+    OpenPicture();
+    ASSERT_EQ(studio->mode, SceneMode::Puzzle);
+    SceneObject* door = Part("PuzzlePieces/Door");
+    SceneObject* chimney = Part("PuzzlePieces/Chimney");
+    // A copy of the door lies loose in the picture when the child goes for the colours.
+    SceneObject* doorEntry = nullptr;
+    for (int i = 0; Entry(studio, i); ++i)
+        if (Entry(studio, i)->GetComponent<ObjectPanelEntry>()->target == door) doorEntry = Entry(studio, i);
+    ASSERT_TRUE(doorEntry);
+    Press(ScreenCentre(doorEntry));
+    MoveTo(ScreenOf(door->transform().position() + glm::vec3(3.0f, 1.0f, 0.0f)), 5);
+    Release();
+    Ref<SceneObject> copy = studio->selectedGameObject;
+    ASSERT_TRUE(copy);
+    // The menu button, then the colours tool of the puzzle's group.
+    SceneObject* menu =
+        SceneObject::FindPath("Canvas/Menus/MainMenu/ButtonsHolder/AnimationHolder/MenuButton");
+    menu->GetComponent<Button>()->Click();
+    StepSeconds(0.5f);
+    SceneObject* colours = SceneObject::FindPath("Canvas/Menus/MainMenu/ButtonsHolder/AnimationHolder/"
+                                                 "ToolGroups/PuzzleButtonGroup/Holder/ButtonColours");
+    ASSERT_TRUE(colours && colours->activeInHierarchy());
+    colours->GetComponent<Button>()->Click();
+    StepSeconds(2.5f);
+    ASSERT_EQ(studio->mode, SceneMode::Draw);
+    EXPECT_FALSE(LogContains("Puzzle solved!")) << "left, not solved";
+    for (SceneObject* piece : {door, chimney}) {
+        SCOPED_TRACE(piece->name);
+        EXPECT_TRUE(piece->GetChild(0)->activeSelf()) << "its picture shows in its place";
+        EXPECT_FALSE(piece->FindChild("Slot")->activeSelf()) << "no dashed outline is left";
+    }
+    EXPECT_FALSE(copy) << "the loose copy is gone";
+    // Both can be coloured.
+    ASSERT_TRUE(studio->gameEnabledNow());
     TapPart("PuzzlePieces/Door/Body/Picture");
     EXPECT_NE(Tint(door->FindChild("Body/Picture")), kWhite);
 }
