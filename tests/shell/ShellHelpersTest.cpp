@@ -78,10 +78,14 @@ protected:
     static float Normalized(AnimationController* a) { return a->GetCurrentState().normalizedTime; }
 };
 
-TEST_F(StartFromRandomFrameTest, EachObjectStartsOnceAtItsOwnRandomPoint) {
+TEST_F(StartFromRandomFrameTest, EachObjectStartsOnceAtItsOwnRandomPointWithoutMovingTheGamesDraws) {
     Random::Seed(11);
-    const float first = Random::Range(0.0f, 2.0f);
-    const float second = Random::Range(0.0f, 2.0f);
+    const float game = Random::Range(0.0f, 2.0f);
+    // The starts come from a stream of their own, in thousandths of the state's length.
+    Random::Seed(11);
+    platform::RandomStream starts("StartFromRandomFrame");
+    const float first = 2.0f * static_cast<float>(starts.Range(0, 1001)) / 1000;
+    const float second = 2.0f * static_cast<float>(starts.Range(0, 1001)) / 1000;
     Random::Seed(11);
     AnimationController* a = MakeAnimated("A");
     AnimationController* b = MakeAnimated("B");
@@ -90,6 +94,9 @@ TEST_F(StartFromRandomFrameTest, EachObjectStartsOnceAtItsOwnRandomPoint) {
     // Drawn over the clip's 2 seconds and used as the normalised start.
     EXPECT_FLOAT_EQ(Normalized(a), first);
     EXPECT_FLOAT_EQ(Normalized(b), second);
+    EXPECT_NE(first, second);
+    // What the game draws next is what it would have drawn without the two objects.
+    EXPECT_EQ(Random::Range(0.0f, 2.0f), game);
 
     // Entering the state again plays it from its start.
     a->Play("Rest");
