@@ -37,9 +37,8 @@ wait_log "InterfaceModeSwitch Draw Puzzle"
 sleep 3
 drag 472 448 431 196 # the chimney's entry onto its place
 wait_log "Puzzle piece placed: Chimney (1 of 2)"
-tap 50 448 # PanelsButton: the row closed while the piece went up
-sleep 0.6
-drag 522 448 418 331 # the door's entry onto its place
+sleep 0.6 # the row closed while the piece went up, and opened again on the drop
+drag 573 448 418 331 # the door's entry (the row closed up around it) onto its place
 wait_log "Puzzle solved!"
 sleep 3
 tap 340 335 # the house
