@@ -25,6 +25,10 @@ const PopUpStage kPopUps[] = {
      "Canvas/PopUps/PopUpMagicPotion/AnimationHolder/MagicPotion/Gameplay/Potions/Bottle0"},
     {"MiniGameCooking", "Canvas/PopUps/PopUpCooking/AnimationHolder/Cooking/Stove/Switch"},
     {"MiniGameMilk", "Canvas/PopUps/PopUpMilk/AnimationHolder/PrepareMilk/Items/Kettle"},
+    {"MiniGameMatchTheColor", "Canvas/PopUps/PopUpMatchTheColor/AnimationHolder/Body/AnimationHolder/"
+                              "BookHolder/AnimationHolder/Fruits/"
+                              "Apple"},
+    {"MiniGamePuzzle", "Canvas/PopUps/PopUpPuzzle/AnimationHolder/Body/PiecesHolder/Piece5"},
 };
 
 // Engine and game logic of one frame with the pop-up open (no drawing); the allocations counter
@@ -49,7 +53,7 @@ void BM_MiniGamePopUpFrame(benchmark::State& state) {
         bench::MeasuredFrame();
     engine.Reset();
 }
-BENCHMARK(BM_MiniGamePopUpFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MiniGamePopUpFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // Building each pop-up's fixture stage from its file (the pop-up template included).
 void BM_MiniGamePopUpLoad(benchmark::State& state) {

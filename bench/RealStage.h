@@ -20,10 +20,10 @@ constexpr int kGameHeight = 1080;
 // carry: the interaction lab (draggable items, targets, effects, channels) and a group of
 // lockable items.
 inline constexpr const char* kStages[] = {
-    "Intro",    "Splash",         "MainScene",      "LoadingScene", "ChooseBaby", "IntroInterstitial",
-    "Gameplay", "Gameplay_Lunch", "InteractionLab", "ItemLocks"};
+    "Intro",    "Splash",         "MainScene",         "LoadingScene",   "ChooseBaby", "IntroInterstitial",
+    "Gameplay", "Gameplay_Lunch", "Gameplay_Playroom", "InteractionLab", "ItemLocks"};
 // The first this many are the game's own stages.
-constexpr int kShippedStages = 8;
+constexpr int kShippedStages = 9;
 
 // A clean engine with the game's assets (and the test fixtures' when asked) and every system the
 // game installs; the renderer only when a device is given.

@@ -48,7 +48,7 @@ void BM_StageLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(Stages::Build(name));
     Engine::Get().Reset();
 }
-BENCHMARK(BM_StageLoad)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageLoad)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
 
 // The engine and game logic of one frame of a stage (no drawing).
 void BM_StageLogicFrame(benchmark::State& state) {
@@ -83,7 +83,7 @@ void BM_StageLogicFrame(benchmark::State& state) {
     }
     engine.Reset();
 }
-BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Arg(8)->Arg(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMicrosecond);
 // Ten seconds of the interstitial intro's bar, well inside its fifteen-second wait.
 BENCHMARK(BM_StageLogicFrame)->Arg(5)->Iterations(600)->Unit(benchmark::kMicrosecond);
 // The lunch level with the spoon held on the baby's mouth, its bar filling, under the open
