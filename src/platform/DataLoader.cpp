@@ -409,24 +409,48 @@ std::vector<std::unique_ptr<SceneObject>> BuildRoots(const json& j, LoadContext&
     ExpectType(j, j.is_object() && (j.contains("objects") || hasBase),
                fmt::format("a {} {{\"objects\": [...]}}", what).c_str(), ctx);
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "objects" && it.key() != "name" && it.key() != "base" && it.key() != "overrides")
+        if (it.key() != "objects" && it.key() != "name" && it.key() != "base" && it.key() != "overrides" &&
+            !(it.key() == "params" && hasBase))
             ctx.FailAt(ctx.pointer() + "/" + it.key(),
                        fmt::format("unknown key \"{}\" of a {}", it.key(), what));
     std::vector<std::unique_ptr<SceneObject>> roots;
     if (hasBase) {
         std::string path;
         std::shared_ptr<Template> base = LoadTemplate(j["base"], "base", ctx, path);
-        LoadContext::Scope scope(ctx, "base");
-        if (base->hasParams()) ctx.Fail(fmt::format("\"{}\" has parameters and cannot be a base", path));
-        std::vector<const SceneObject*> originals;
-        size_t objects = 0;
-        for (const auto& root : base->holder().roots()) {
-            originals.push_back(root.get());
-            objects += ShapeOf(*root).objects;
+        if (base->hasParams()) {
+            // A stage base with parameters is written out here, filled in with this file's
+            // "params", and its roots are built as if this file had written them.
+            json expanded = Expand(*base, path, j, ctx);
+            std::vector<std::string>& stack = TemplateStack();
+            if (std::find(stack.begin(), stack.end(), base->path()) != stack.end()) {
+                LoadContext::Scope scope(ctx, "base");
+                ctx.Fail(fmt::format("the stage base \"{}\" includes itself", path));
+            }
+            stack.push_back(base->path());
+            try {
+                roots = BuildRoots(expanded, ctx, "stage base");
+            } catch (const LoadError& e) {
+                stack.pop_back();
+                throw LoadError(fmt::format("{} (in stage base \"{}\")", e.what(), path));
+            }
+            stack.pop_back();
+        } else {
+            if (j.contains("params")) {
+                LoadContext::Scope scope(ctx, "params");
+                ctx.Fail(fmt::format("the stage base \"{}\" takes no parameters", path));
+            }
+            LoadContext::Scope scope(ctx, "base");
+            std::vector<const SceneObject*> originals;
+            size_t objects = 0;
+            for (const auto& root : base->holder().roots()) {
+                originals.push_back(root.get());
+                objects += ShapeOf(*root).objects;
+            }
+            ObjectBudget::Spend(objects, ctx);
+            roots = CloneDetachedAll(originals);
+            if (roots.size() != originals.size())
+                ctx.Fail(fmt::format("base \"{}\" could not be copied", path));
         }
-        ObjectBudget::Spend(objects, ctx);
-        roots = CloneDetachedAll(originals);
-        if (roots.size() != originals.size()) ctx.Fail(fmt::format("base \"{}\" could not be copied", path));
     }
     if (j.contains("overrides")) {
         LoadContext::Scope scope(ctx, "overrides");

@@ -23,6 +23,7 @@ struct FieldInfo {
     std::function<void(void* object, const nlohmann::json& value, LoadContext& ctx)> read;
     std::function<void(void* dst, const void* src)> copy;
     std::function<void(void* object, const RefRemap& remap)> remap;
+    bool isList = false; // a std::vector, which "name+" can add to
 };
 
 // What a method called by name accepts: nothing, or one value of this kind.

@@ -122,9 +122,16 @@ void ReadFields(const TypeInfo& type, void* self, const json& j, LoadContext& ct
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
         LoadContext::Scope scope(ctx, it.key());
+        // "name+": the entries are added to the list the field has.
+        const bool append = it.key().size() > 1 && it.key().back() == '+';
+        const std::string_view name =
+            append ? std::string_view(it.key()).substr(0, it.key().size() - 1) : std::string_view(it.key());
         const TypeInfo* owner = nullptr;
-        const FieldInfo* field = type.FindField(it.key(), &owner);
-        if (!field) ctx.Fail(fmt::format("unknown field \"{}\" of {}", it.key(), type.name));
+        const FieldInfo* field = type.FindField(name, &owner);
+        if (!field) ctx.Fail(fmt::format("unknown field \"{}\" of {}", name, type.name));
+        if (append && !field->isList)
+            ctx.Fail(fmt::format("\"{}\" is not a list, so nothing can be added to it", name));
+        ctx.RequestAppend(append);
         field->read(type.CastTo(self, *owner), it.value(), ctx);
     }
 }

@@ -11,9 +11,11 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -60,6 +62,15 @@ public:
     void Defer(std::function<void()> resolve) { deferred_.push_back(std::move(resolve)); }
     void ResolveDeferred();
 
+    // A field written "name+" adds its entries to the list it has (from a template or a base)
+    // instead of replacing it. The list codec takes the request.
+    void RequestAppend(bool append) { append_ = append; }
+    bool TakeAppend() { return std::exchange(append_, false); }
+    // A list is written once per file: its entries' references are resolved at the end of the
+    // file, into the places the entries have then, so a second write (which moves or drops them)
+    // is refused. False when the list was written before in this file.
+    bool FirstWriteOf(const void* list) { return writtenLists_.insert(list).second; }
+
     // Keeps the JSON pointer right while the loader descends.
     class Scope {
     public:
@@ -81,6 +92,8 @@ private:
     std::vector<SceneObject*> roots_;
     bool templateFile_ = false;
     std::vector<std::function<void()>> deferred_;
+    bool append_ = false;
+    std::set<const void*> writtenLists_;
 };
 
 // Reads and checks one JSON value of a field. These keep the JSON parser itself out of this
@@ -138,12 +151,17 @@ template <class T, class = void> struct FieldCodec {
         } else if constexpr (std::is_same_v<T, std::string>) {
             out = ReadString(j, ctx);
         } else if constexpr (IsVector<T>::value) {
+            const bool append = ctx.TakeAppend();
+            if (!ctx.FirstWriteOf(&out))
+                ctx.Fail("a list written twice in one file (a template with parameters, a stage base "
+                         "with parameters and the file itself); write its entries in one place");
             const size_t size = ReadArraySize(j, ctx);
-            out.clear();
-            out.resize(size);
+            const size_t start = append ? out.size() : 0;
+            if (!append) out.clear();
+            out.resize(start + size);
             for (size_t i = 0; i < size; ++i) {
                 LoadContext::Scope scope(ctx, i);
-                FieldCodec<typename T::value_type>::Read(ArrayItem(j, i), out[i], ctx);
+                FieldCodec<typename T::value_type>::Read(ArrayItem(j, i), out[start + i], ctx);
             }
         } else if constexpr (IsRef<T>::value) {
             using Target = std::remove_pointer_t<decltype(std::declval<T>().Get())>;

@@ -85,6 +85,7 @@ public:
     template <class F, class U = T> TypeBuilder& Field(std::string name, F U::*member) {
         FieldInfo field;
         field.name = std::move(name);
+        field.isList = IsVector<F>::value;
         field.read = [member](void* o, const nlohmann::json& j, LoadContext& ctx) {
             FieldCodec<F>::Read(j, static_cast<U*>(o)->*member, ctx);
         };

@@ -219,6 +219,29 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"parameters for a plain template",
                    R"({"objects": [{"template": "core/Widget", "params": {"label": "x"}}]})",
                    "/objects/0/params: template \"core/Widget\" takes no parameters"},
+        BrokenCase{"base parameters missing", R"({"base": "core/LabelledBase"})",
+                   "template \"core/LabelledBase\" needs \"params\" with \"label\""},
+        BrokenCase{"unknown base parameter",
+                   R"({"base": "core/LabelledBase", "params": {"label": "x", "colour": 1}})",
+                   "/params/colour: template \"core/LabelledBase\" has no parameter \"colour\""},
+        BrokenCase{"parameters for a plain base", R"({"base": "core/Base", "params": {"label": "x"}})",
+                   "/params: the stage base \"core/Base\" takes no parameters"},
+        BrokenCase{"parameters without a base", R"({"params": {"label": "x"}, "objects": []})",
+                   "/params: unknown key \"params\" of a stage"},
+        BrokenCase{"adding to what is no list",
+                   R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "label+": "x"}]}]})",
+                   "/objects/0/components/0/label+: \"label\" is not a list, so nothing can be added to it"},
+        BrokenCase{"adding to a list the same file wrote",
+                   R"({"base": "core/LabelledBase", "params": {"label": "x"},
+                       "overrides": {"Extra": {"components": [{"type": "Recorder", "list+": [{"ref": "Main"}]}]}}})",
+                   "/overrides/Extra/components/0/list+: a list written twice in one file"},
+        BrokenCase{"replacing a list the same file wrote",
+                   R"({"objects": [{"template": "core/Listed", "params": {"label": "x"},
+                                    "components": [{"type": "Recorder", "list": []}]}]})",
+                   "/objects/0/components/0/list: a list written twice in one file"},
+        BrokenCase{"adding to an unknown field",
+                   R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "lists+": []}]}]})",
+                   "/objects/0/components/0/lists+: unknown field \"lists\" of Recorder"},
         BrokenCase{
             "fill misspelt", R"({"objects": [{"name": "X", "rect": "full"}]})",
             "/objects/0/rect: expected \"fill\" or an object with the fields of a rect, got a string"}),
@@ -228,6 +251,36 @@ INSTANTIATE_TEST_SUITE_P(
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+// A stage base with parameters, and a list the stage adds to instead of replacing it.
+TEST_F(DataLoaderTest, AStageBaseTakesParametersAndAListCanBeAddedTo) {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fairytale-base-params-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "stages");
+    std::ofstream(dir / "stages" / "WithParams.json") << R"({
+        "base": "core/LabelledBase", "params": {"label": "filled in"},
+        "overrides": {"Board": {"components": [{"type": "Recorder", "list+": [{"ref": "Main"}, {"ref": "Extra"}]}]}},
+        "objects": [{"name": "Own", "components": [{"type": "Recorder", "list": [{"ref": "Extra"}]}]}]})";
+    Assets::AddRootFirst(dir);
+    std::string error;
+    ASSERT_TRUE(Stages::Load("WithParams", &error)) << error;
+    Step();
+    ASSERT_NE(SceneObject::FindPath("Main"), nullptr) << "the base's own base comes along";
+    auto* extra = SceneObject::FindPath("Extra")->GetComponent<Recorder>();
+    EXPECT_EQ(extra->label, "filled in");
+    ASSERT_EQ(extra->list.size(), 1u);
+    EXPECT_EQ(extra->list[0].Get(), SceneObject::FindPath("Board"));
+    // core/Base's board lists the main object in its own file; the stage adds two after it.
+    auto* board = SceneObject::FindPath("Board")->GetComponent<Recorder>();
+    std::vector<std::string> listed;
+    for (const auto& o : board->list)
+        listed.push_back(o ? o->name : "(none)");
+    EXPECT_THAT(listed, testing::ElementsAre("Main", "Main", "Extra")) << "added after the base's entry";
+    auto* own = SceneObject::FindPath("Own")->GetComponent<Recorder>();
+    ASSERT_EQ(own->list.size(), 1u);
+    EXPECT_EQ(own->list[0].Get(), &extra->sceneObject());
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(DataLoaderTest, MissingStageIsReportedAndNothingChanges) {
     ASSERT_TRUE(Stages::Load("CoreRefs"));
