@@ -152,6 +152,12 @@ TEST_F(PlayroomLevelTest, InThePlayroomMatchTheColorOffersNoExitAndEndsWithTheWi
     auto* game = Get<game::MatchTheColorGameManager>(kMatchGame);
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(Object(kMatchGame + "/ButtonExit")->activeSelf());
+    // The back key is spent on the open pop-up but does not take the robot's wires away.
+    platform::Input::SetKeyPressed(platform::Key::Back, true);
+    Step(1);
+    platform::Input::SetKeyPressed(platform::Key::Back, false);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(Object(kMatch)->activeSelf());
     for (int colour = 0; colour < 4; ++colour)
         game->Matched(colour);
     EXPECT_EQ(Actions(), 3);

@@ -153,6 +153,10 @@ platform::Sequence MatchTheColorGameManager::ClosingSequence() {
 }
 
 void MatchTheColorGameManager::ExitGame() {
+    // The back key presses the exit button even where it is not offered (the playroom, where the
+    // robot waits for its wires): there the game stays open.
+    SceneObject* exit = sceneObject().FindChild("ButtonExit");
+    if (!exit || !exit->activeSelf()) return;
     SetExitShown(false);
     ClosePopUp(*this, PopUpOf(*this));
 }
