@@ -54,12 +54,14 @@ protected:
     };
 
     // The common form of SetPhase: logs "Set Phase: N", then binds the handler of phase N to
-    // OnActionDone in place of the one bound before; without one it logs "Phase not handeled: N"
-    // and leaves the previous handler bound.
+    // OnActionDone in place of the one bound before; without one (past the end of `scripts`, or
+    // an entry with no handler) it logs "Phase not handeled: N" and leaves the previous handler
+    // bound, so a later phase can go on with an earlier phase's handler.
     template <class M, std::size_t N>
     void BindPhaseScript(M* self, int phaseToSet, const std::array<PhaseScript<M>, N>& scripts) {
         LogSetPhase(phaseToSet);
-        if (phaseToSet < 0 || static_cast<std::size_t>(phaseToSet) >= N) {
+        if (phaseToSet < 0 || static_cast<std::size_t>(phaseToSet) >= N ||
+            !scripts[static_cast<std::size_t>(phaseToSet)].handler) {
             LogPhaseNotHandled(phaseToSet);
             return;
         }
