@@ -2,13 +2,13 @@
 
 #include "interaction/ItemDrag.h"
 #include "levels/LevelSteps.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/TypeBuilder.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/Format.h"
 #include "shell/SoundManager.h"
 
 #include <array>
@@ -50,7 +50,8 @@ void PlaygroundLevelManager::OnCreate() {
         if (platform::Transform* cloud = baby->transform().Find("AnimationHolder/CloudHolder"))
             cloud->SetLocalScale(glm::vec3(2.0f));
         else
-            platform::Log::Error(baby->Path() + ": the baby has no \"AnimationHolder/CloudHolder\" to enlarge");
+            platform::Log::Error(baby->Path() +
+                                 ": the baby has no \"AnimationHolder/CloudHolder\" to enlarge");
     }
     ShowThought(0);
 }
@@ -176,8 +177,8 @@ void PlaygroundLevelManager::PhasePlayActions(int compleatedAction) {
 void PlaygroundLevelManager::StartSlide(platform::SceneObject* item) {
     if (!item) return;
     if (!slideEndPos) {
-        platform::Log::Error(fmt::format("{} on {}: slideEndPos is not set; {} does not slide", sceneObject().name,
-                                         sceneObject().Path(), item->name));
+        platform::Log::Error(fmt::format("{} on {}: slideEndPos is not set; {} does not slide",
+                                         sceneObject().name, sceneObject().Path(), item->name));
         return;
     }
     StartSequence("BabySlide", BabySlide(platform::Ref<platform::Transform>(&item->transform())));

@@ -1,4 +1,4 @@
-#include "shell/ShellTest.h"
+#include "levels/CareLevelStageTest.h"
 #include "support/ScreenShapes.h"
 
 #include "interaction/ItemDrag.h"
@@ -24,21 +24,8 @@ namespace {
 
 constexpr const char* kAspectFix = "Canvas/Content/AspectFix";
 
-class LunchLevelTest : public ShellTest {
+class LunchLevelTest : public CareLevelStageTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        platform::Engine& engine = platform::Engine::Get();
-        platform::AudioSystem::Install(true);
-        engine.AddSystem(std::make_unique<platform::PhysicsWorld>());
-        engine.AddSystem(std::make_unique<platform::EventSystem>());
-        engine.AddSystem(std::make_unique<platform::AnimationSystem>());
-        game::GlobalVariables::selectedCharacter = "BabyGirl";
-    }
-    void TearDown() override {
-        platform::Screen::SetSize(1920, 1080);
-        ShellTest::TearDown();
-    }
     LunchLevelManager* Load(const std::string& stage = "Gameplay_Lunch") {
         EXPECT_TRUE(platform::Stages::Load(stage));
         Step(2);
