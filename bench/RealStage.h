@@ -19,11 +19,20 @@ constexpr int kGameHeight = 1080;
 // The shell's stages, the first levels, then two fixture stages that stand for what later levels
 // carry: the interaction lab (draggable items, targets, effects, channels) and a group of
 // lockable items.
-inline constexpr const char* kStages[] = {
-    "Intro",    "Splash",         "MainScene",         "LoadingScene",   "ChooseBaby", "IntroInterstitial",
-    "Gameplay", "Gameplay_Lunch", "Gameplay_Playroom", "InteractionLab", "ItemLocks"};
+inline constexpr const char* kStages[] = {"Intro",
+                                          "Splash",
+                                          "MainScene",
+                                          "LoadingScene",
+                                          "ChooseBaby",
+                                          "IntroInterstitial",
+                                          "Gameplay",
+                                          "Gameplay_Lunch",
+                                          "Gameplay_Playground",
+                                          "Gameplay_Playroom",
+                                          "InteractionLab",
+                                          "ItemLocks"};
 // The first this many are the game's own stages.
-constexpr int kShippedStages = 9;
+constexpr int kShippedStages = 10;
 
 // A clean engine with the game's assets (and the test fixtures' when asked) and every system the
 // game installs; the renderer only when a device is given.
