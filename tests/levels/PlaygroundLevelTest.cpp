@@ -117,7 +117,9 @@ TEST_F(PlaygroundLevelTest, EachCastlePhaseShowsItsStoreyAndOpensItsDesign) {
         StepSeconds(0.7f);
         EXPECT_FLOAT_EQ(GrowOf(p == 3 ? 2 : std::min<int>(int(p), 3)), 1.0f); // the storey has come up
         level->ActionDoneInPhase();
-        if (steps[p].released) EXPECT_TRUE(Draggable(steps[p].released));
+        if (steps[p].released) {
+            EXPECT_TRUE(Draggable(steps[p].released));
+        }
         StepSeconds(1.3f); // the pop-up has closed
         if (p == 2) StepSeconds(2.0f);
     }

@@ -93,8 +93,9 @@ TEST_F(CastleBuildTest, EachTabOpensItsPanelAndItsChoicesDressTheirPart) {
             // The parts of the other categories keep what they showed.
             const char* firsts[] = {"Base", "TowerLeft", "RoofLeft", "Decoration"};
             for (int other = 0; other < 4; ++other)
-                if (other != c.category)
+                if (other != c.category) {
                     EXPECT_EQ(Sprite(firsts[other]), others[size_t(other)]) << firsts[other];
+                }
         }
     }
     EXPECT_EQ(raised, 0);
