@@ -3,7 +3,7 @@
 # to the level's end: xdotool moves, presses and releases the X pointer, as a hand on a mouse does.
 # The baby is chosen, the three kitchen pop-ups are played to their ends (the potion's bottles are
 # the ones its board asks for, read from the log), the baby is fed and wiped, and the next button
-# leaves the level. Skipped (exit 77) when Xvfb, openbox or xdotool is not installed.
+# leads on to the next level. Skipped (exit 77) when Xvfb, openbox or xdotool is not installed.
 # Usage: lunch_mouse_test.sh EXECUTABLE
 set -euo pipefail
 exe=$(realpath "$1")
@@ -119,8 +119,12 @@ sleep 4
 rub $napkin $mouth
 wait_log "Level is done"
 sleep 1
-click 480 170 # the next button
-wait_log "Music is allready playing" 10
+click 480 170 # the next button: on to the next level of the day, which sets up its first phase
+for _ in $(seq 100); do
+    [ "$(grep -c -F "Set Phase: 0" "$work/log.txt")" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(grep -c -F "Set Phase: 0" "$work/log.txt")" -ge 2 ] || fail "the next button did not lead on to the next level"
 kill -TERM "$game"
 status=0
 wait "$game" || status=$?
