@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The playroom played with the mouse in a real window on a virtual display, from the main menu to
+# the level's end: the wagon carried behind the train, the robot's wires joined in match the
+# colour with lines drawn by real mouse moves, the bear carried to the baby, then the toy box's
+# jigsaw finished piece by piece, and the next button out of the level. Skipped (exit 77) when
+# Xvfb, openbox or xdotool is not installed.
+# Usage: playroom_mouse_test.sh EXECUTABLE
+set -euo pipefail
+exe=$(realpath "$1")
+test_name="playroom mouse test"
+. "$(dirname "$0")/virtual_display.sh"
+start_virtual_display 1280x800
+
+# A 960x540 window: half the reference size, so a window point is half a reference point (y down).
+(cd "$work" && exec "$exe" --size 960x540 --seed 1 --ads off --prefs "$work/prefs.json" \
+    --log "$work/log.txt" 2>"$work/stderr.txt") &
+game=$!
+find_game_window
+
+to() { xdotool mousemove --window "$window" "$1" "$2"; }
+drag_hold() { # X Y TO_X TO_Y SECONDS: pressed at X Y, moved to TO, held there, released
+    press_and_move "$1" "$2" "$3" "$4" 0.04
+    sleep "$5"
+    xdotool mouseup 1
+    sleep 0.5
+}
+
+sleep 5.5 # the intro, the splash and the menu's entrance
+click 240 415 # Canvas/Content/LevelButtons/ButtonPlayroom
+sleep 2.5
+click 670 300 # ChooseBaby: Canvas/Content/BabyGirl
+wait_log "Set Phase: 0"
+sleep 4.5 # the baby kicks and the barrier comes down
+
+drag_hold 580 420 460 222 1.2 # the wagon behind the train
+wait_log "PlayroomLevel Action 0 done in phase 0"
+sleep 4.3
+click 160 195 # the robot
+wait_log "PlayroomLevel Action 1 done in phase 0"
+sleep 1.5
+# Match the colour: a line from each fruit to the shape of its colour, drawn by moving the mouse.
+drag_hold 280 128 680 318 0.1 # the apple to the heart
+drag_hold 680 128 280 222 0.1 # the star back to the banana
+drag_hold 280 318 680 412 0.1 # the grapes to the square
+drag_hold 280 412 680 222 0.1 # the pear to the circle
+wait_log "MATCH THE COLOR IGRA ZAVRSENA!!!"
+wait_log "PlayroomLevel Action 2 done in phase 0"
+sleep 6.5 # the hat, and the bear free to go
+drag_hold 830 395 420 300 1.5 # the bear to the baby
+wait_log "Level is done"
+sleep 1
+
+# The toy box's jigsaw: each piece carried over the board slot by slot until it snaps into its own.
+click 160 410
+sleep 2
+for piece in 1 2 3 4 5 6 7 8 9; do
+    px=$((575 + 125 * ((piece - 1) % 3)))
+    py=$((150 + 125 * ((piece - 1) / 3)))
+    press_and_move $px $py 480 275 0.03
+    for sy in 150 275 400; do
+        for sx in 155 280 405; do
+            to $sx $sy
+            sleep 0.12
+        done
+    done
+    xdotool mouseup 1
+    sleep 0.6
+done
+wait_log "Puzzle Finished!"
+sleep 2.5
+click 480 120 # the next button
+wait_log "Music is allready playing" 10
+kill -TERM "$game"
+status=0
+wait "$game" || status=$?
+game=""
+[ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
+echo "playroom mouse test: played the playroom and both its games from the main menu to the end with the X pointer on display $DISPLAY"
