@@ -176,6 +176,17 @@ TEST_F(PlayroomLevelTest, InThePlayroomMatchTheColorOffersNoExitAndEndsWithTheWi
     EXPECT_FALSE(Object(kMatch)->activeSelf());
 }
 
+TEST_F(PlayroomLevelTest, RailsWithoutTheirStatesAreNamed) {
+    // The bear's controller has none of the rails' states.
+    level->railsAnimator = Get<platform::AnimationController>(kRoom + "BearHolder");
+    StepSeconds(4.1f);
+    EXPECT_TRUE(LogContains("no state \"RampClosed\""));
+    level->ActionDoneInPhase();
+    EXPECT_TRUE(LogContains("no state \"TrainIdle\""));
+    EXPECT_TRUE(LogContains("no state \"RampOpen\""));
+    EXPECT_EQ(Actions(), 1);
+}
+
 TEST_F(PlayroomLevelTest, BrokenContentIsNamedAndTheLevelGoesOn) {
     level->railsAnimator = nullptr;
     StepSeconds(4.1f);

@@ -173,6 +173,17 @@ TEST_F(PuzzleTest, EightPiecesDoNotFinishTheNinthRaisesOnceAndTheGameFadesAway) 
     EXPECT_FALSE(Object(kPopUp)->activeSelf());
 }
 
+TEST_F(PuzzleTest, WithoutItsChannelTheEndIsNamedAndTheGameStillCloses) {
+    manager->miniGameDone = nullptr;
+    for (int slot = 1; slot <= 9; ++slot)
+        Place(slot);
+    EXPECT_TRUE(LogContains("miniGameDone is not set; nobody hears the end"));
+    EXPECT_TRUE(LogContains("Puzzle Finished!"));
+    EXPECT_TRUE(raised.empty());
+    StepSeconds(2.0f);
+    EXPECT_FALSE(Object(kPopUp)->activeSelf());
+}
+
 TEST_F(PuzzleTest, ReopeningBringsThePlacedPiecesBackToTheTrayAndDealsANewPuzzle) {
     std::vector<glm::vec3> tray;
     for (int i = 1; i <= 9; ++i)
