@@ -64,7 +64,7 @@ void BM_PeakResidentMemory(benchmark::State& state) {
         }
         Frames(5.0f);
         if (Engine::Get().currentStage().name() != "MainScene" ||
-            !Tap("Canvas/Content/LevelButtons/ButtonBathroom")) {
+            !Tap("Canvas/Content/LevelButtons/ButtonLunch")) {
             state.SkipWithError("the main menu or its level button is missing");
             return;
         }
