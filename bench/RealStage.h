@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ShippedStages.h"
+
+#include <array>
 #include <benchmark/benchmark.h>
 #include <glm/vec2.hpp>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 class RenderDevice;
@@ -16,23 +21,26 @@ namespace bench {
 constexpr int kGameWidth = 1920;
 constexpr int kGameHeight = 1080;
 
-// The shell's stages, the first levels, then two fixture stages that stand for what later levels
-// carry: the interaction lab (draggable items, targets, effects, channels) and a group of
-// lockable items.
-inline constexpr const char* kStages[] = {"Intro",
-                                          "Splash",
-                                          "MainScene",
-                                          "LoadingScene",
-                                          "ChooseBaby",
-                                          "IntroInterstitial",
-                                          "Gameplay",
-                                          "Gameplay_Lunch",
-                                          "Gameplay_Playground",
-                                          "Gameplay_Playroom",
-                                          "InteractionLab",
-                                          "ItemLocks"};
-// The first this many are the game's own stages.
-constexpr int kShippedStages = 10;
+// The game's own stages (every file of assets/stages, the list CMake writes), then two fixture
+// stages that stand for what later levels carry: the interaction lab (draggable items, targets,
+// effects, channels) and a group of lockable items.
+inline constexpr const char* kFixtureStages[] = {"InteractionLab", "ItemLocks"};
+constexpr int kShippedStages = static_cast<int>(std::size(kShippedStageNames));
+constexpr int kStageCount = kShippedStages + static_cast<int>(std::size(kFixtureStages));
+inline constexpr std::array<const char*, kStageCount> kStages = [] {
+    std::array<const char*, kStageCount> all{};
+    for (int i = 0; i < kShippedStages; ++i)
+        all[i] = kShippedStageNames[i];
+    for (int i = kShippedStages; i < kStageCount; ++i)
+        all[i] = kFixtureStages[i - kShippedStages];
+    return all;
+}();
+// The place of a stage in kStages (-1 when it is not there).
+constexpr int StageIndex(std::string_view name) {
+    for (int i = 0; i < kStageCount; ++i)
+        if (std::string_view(kStages[i]) == name) return i;
+    return -1;
+}
 
 // A clean engine with the game's assets (and the test fixtures' when asked) and every system the
 // game installs; the renderer only when a device is given.

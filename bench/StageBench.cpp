@@ -21,7 +21,8 @@ using namespace platform;
 namespace {
 
 using bench::kStages;
-constexpr int kLunch = 7;
+constexpr int kLunch = bench::StageIndex("Gameplay_Lunch");
+static_assert(kLunch >= 0, "the lunch level is a shipped stage");
 
 void Prepare() {
     Log::SetStderr(false);
@@ -48,7 +49,7 @@ void BM_StageLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(Stages::Build(name));
     Engine::Get().Reset();
 }
-BENCHMARK(BM_StageLoad)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StageLoad)->DenseRange(0, bench::kStageCount - 1)->Unit(benchmark::kMillisecond);
 
 // The engine and game logic of one frame of a stage (no drawing).
 void BM_StageLogicFrame(benchmark::State& state) {
@@ -83,9 +84,18 @@ void BM_StageLogicFrame(benchmark::State& state) {
     }
     engine.Reset();
 }
-BENCHMARK(BM_StageLogicFrame)->Arg(2)->Arg(4)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageLogicFrame)
+    ->Arg(bench::StageIndex("MainScene"))
+    ->Arg(bench::StageIndex("ChooseBaby"))
+    ->Arg(bench::StageIndex("Gameplay_Playroom"))
+    ->Arg(bench::StageIndex("InteractionLab"))
+    ->Arg(bench::StageIndex("ItemLocks"))
+    ->Unit(benchmark::kMicrosecond);
 // Ten seconds of the interstitial intro's bar, well inside its fifteen-second wait.
-BENCHMARK(BM_StageLogicFrame)->Arg(5)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageLogicFrame)
+    ->Arg(bench::StageIndex("IntroInterstitial"))
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 // The lunch level with the spoon held on the baby's mouth, its bar filling, under the open
 // magic-potion pop-up.
 BENCHMARK(BM_StageLogicFrame)->Arg(kLunch)->Iterations(3000)->Unit(benchmark::kMicrosecond);

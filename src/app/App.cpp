@@ -326,6 +326,8 @@ int App::RunScript() {
     hooks.interrupted = [] { return interrupted != 0; };
     hooks.seed = seed_;
     hooks.frameTime = options_.frameTime;
+    for (const auto& [name, value] : options_.scriptVars)
+        hooks.variables[name] = value;
     ScriptRunner runner(hooks);
     std::string error;
     if (!runner.Load(options_.scriptFile, error)) {

@@ -34,6 +34,7 @@ const char* UsageText() {
            "~/.local/share/fairytale/preferences.json)\n"
            "  --log FILE             also writes the log to FILE\n"
            "  --script FILE          drives the game with a script of the automation driver\n"
+           "  --var NAME=VALUE       gives the script's variable ${NAME} its value; may be repeated\n"
            "  --frames N             stops after N frames\n"
            "  --frame-time SECONDS   game time of one headless frame (default 1/60)\n"
            "  --ads PROFILE          how the simulated ads answer: fill (default), instant, slow, nofill, "
@@ -111,6 +112,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return std::nullopt;
+        } else if (a == "--var") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            const size_t eq = v.find('=');
+            if (eq == 0 || eq == std::string::npos) {
+                error = fmt::format("--var expects NAME=VALUE, got \"{}\"", v);
+                return std::nullopt;
+            }
+            o.scriptVars.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (a == "--ads") {
             if (!value(o.adsProfile)) return std::nullopt;
             platform::AdsProfile profile;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -16,6 +17,7 @@ struct Options {
     std::string prefsFile;
     std::string logFile;
     std::string scriptFile;
+    std::vector<std::pair<std::string, std::string>> scriptVars; // --var NAME=VALUE
     std::optional<long> frames;
     std::string adsProfile;        // empty: "fill"
     bool grownUpGate = true;       // a grown-up's answer before any web address opens

@@ -150,6 +150,8 @@ const ScriptRunner::Command* ScriptRunner::Find(const std::string& name) {
         {"release", 0, 0, false, nullptr, &R::Release},
         // FROM TO SECONDS, where FROM and TO are a path or X Y: 3, 4 or 5 words.
         {"drag", 3, 5, false, LastSeconds, &R::Drag},
+        // TARGET SECONDS, where TARGET is a path or X Y: 2 or 3 words.
+        {"rub", 2, 3, false, LastSeconds, &R::Rub},
         {"key", 1, 1, false, KeyName, &R::KeyCommand},
         {"background", 0, 0, false, nullptr, &R::Background},
         {"foreground", 0, 0, false, nullptr, &R::Background},
@@ -173,13 +175,69 @@ const ScriptRunner::Command* ScriptRunner::Find(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+
+// The variables of a run: the values given, then the first "# vars: name=value ..." line of the
+// script for the names not given. False with `error` on a malformed entry.
+bool ScriptVariables(const std::string& text, const std::string& fileName,
+                     std::map<std::string, std::string>& vars, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    for (int line = 1; std::getline(in, raw); ++line) {
+        const std::string trimmed = Trim(raw);
+        if (trimmed.rfind("# vars:", 0) != 0) continue;
+        for (const std::string& word : Words(trimmed.substr(7))) {
+            const size_t eq = word.find('=');
+            if (eq == 0 || eq == std::string::npos) {
+                error =
+                    fmt::format("{}:{}: \"# vars:\" expects name=value, got \"{}\"", fileName, line, word);
+                return false;
+            }
+            vars.emplace(word.substr(0, eq), word.substr(eq + 1)); // a value given first wins
+        }
+        return true; // the first such line gives the defaults
+    }
+    return true;
+}
+
+// Replaces each ${name}; false with the name in `unknown` when it has no value.
+bool Substitute(std::string& content, const std::map<std::string, std::string>& vars, std::string& unknown) {
+    std::string out;
+    size_t at = 0;
+    for (size_t open; (open = content.find("${", at)) != std::string::npos;) {
+        const size_t close = content.find('}', open + 2);
+        if (close == std::string::npos) break;
+        const std::string name = content.substr(open + 2, close - open - 2);
+        auto it = vars.find(name);
+        if (it == vars.end()) {
+            unknown = name;
+            return false;
+        }
+        out += content.substr(at, open - at) + it->second;
+        at = close + 1;
+    }
+    content = out + content.substr(at);
+    return true;
+}
+
+} // namespace
+
 bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, std::string& error) {
     fileName_ = fileName;
     commands_.clear();
+    std::map<std::string, std::string> vars = hooks_.variables;
+    if (!ScriptVariables(text, fileName, vars, error)) return false;
     std::istringstream in(text);
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {
         std::string content = Trim(raw.substr(0, raw.find('#')));
+        std::string unknown;
+        if (!Substitute(content, vars, unknown)) {
+            error = fmt::format("{}:{}: the variable ${{{}}} has no value (give it on a \"# vars:\" line or "
+                                "with --var {}=VALUE)",
+                                fileName, line, unknown, unknown);
+            return false;
+        }
         if (content.empty()) continue;
         ScriptCommand c;
         c.line = line;
@@ -405,6 +463,35 @@ bool ScriptRunner::Drag(const ScriptCommand& c, std::string& why) {
     }
     Input::SetPointerPressed(false);
     Frames(1);
+    return true;
+}
+
+// Rubs over a target with the pointer held: it glides there in 0.1 s, then moves back and forth
+// across it, 48 pixels wide and 16 high, one step a frame, for SECONDS; the pointer stays
+// pressed on the target.
+bool ScriptRunner::Rub(const ScriptCommand& c, std::string& why) {
+    glm::vec2 at;
+    size_t used = 0;
+    if (!Target(c, 0, at, used, why)) return false;
+    if (used + 1 != c.args.size()) {
+        why = "rub expects TARGET SECONDS";
+        return false;
+    }
+    Input::SetPointerPressed(true);
+    const glm::vec2 from = Input::pointerPosition();
+    constexpr int kGlide = 6;
+    for (int i = 1; i <= kGlide && !Halted(); ++i) {
+        Input::SetPointerPosition(from + (at - from) * (static_cast<float>(i) / kGlide));
+        Frames(1);
+    }
+    const double frames = std::round(static_cast<double>(FloatArg(c.args.back())) / hooks_.frameTime);
+    const int64_t steps = static_cast<int64_t>(std::clamp(frames, 0.0, 1e15));
+    static constexpr glm::vec2 kZigzag[] = {{-24, 8}, {24, 8}, {-24, -8}, {24, -8}};
+    for (int64_t i = 0; i < steps && !Halted(); ++i) {
+        Input::SetPointerPosition(at + kZigzag[i % 4]);
+        Frames(1);
+    }
+    Input::SetPointerPosition(at);
     return true;
 }
 

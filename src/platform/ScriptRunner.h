@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,11 +34,15 @@ public:
         std::function<bool()> interrupted; // true once the run must stop (a signal)
         float frameTime = 1.0f / 60.0f;
         uint32_t seed = 1; // the monkey's, when a script names none
+        // The run's values of the script's variables (${name}); a name not given here takes its
+        // value from the script's first "# vars:" line.
+        std::map<std::string, std::string> variables;
     };
 
     explicit ScriptRunner(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-    // Parses a whole script; false with `error` naming the line on the first bad one.
+    // Parses a whole script; false with `error` naming the line on the first bad one. Each
+    // ${name} in a command line is replaced by the variable's value first.
     bool Parse(const std::string& text, const std::string& fileName, std::string& error);
     bool Load(const std::string& file, std::string& error);
     // Runs every command. False when an expectation failed or the run was interrupted: `error`
@@ -70,6 +75,7 @@ private:
     bool Move(const ScriptCommand& c, std::string& why);
     bool Release(const ScriptCommand& c, std::string& why);
     bool Drag(const ScriptCommand& c, std::string& why);
+    bool Rub(const ScriptCommand& c, std::string& why);
     bool KeyCommand(const ScriptCommand& c, std::string& why);
     bool Background(const ScriptCommand& c, std::string& why);
     bool WaitLog(const ScriptCommand& c, std::string& why);

@@ -8,7 +8,9 @@
 #include "platform/Stages.h"
 #include "platform/audio/AudioSystem.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
+#include <map>
 
 using namespace platform;
 using testing::HasSubstr;
@@ -41,6 +43,13 @@ TEST_F(ScriptRunnerTest, BadLinesFailAtOnceNamingTheLine) {
         {"expect-text Canvas/Title", "play.txt:1: expect-text takes 2 argument(s), got 1"},
         {"drag A B soon", "play.txt:1: drag expects a number of seconds"},
         {"wait-log", "play.txt:1: wait-log takes 1 to 2 argument(s), got 0"},
+        {"rub A", "play.txt:1: rub takes 2 to 3 argument(s), got 1"},
+        {"rub A soon", "play.txt:1: rub expects a number of seconds, got \"soon\""},
+        {"rub 1 2 3 4", "play.txt:1: rub takes 2 to 3 argument(s), got 4"},
+        {"wait 1\ntap ${where}", "play.txt:2: the variable ${where} has no value"},
+        {"# vars: baby\nwait 1", "play.txt:1: \"# vars:\" expects name=value, got \"baby\""},
+        {"# vars: =x\nwait 1", "play.txt:1: \"# vars:\" expects name=value, got \"=x\""},
+        {"# vars: t=soon\nwait ${t}", "play.txt:2: wait expects a number of seconds, got \"soon\""},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -65,6 +74,74 @@ TEST_F(ScriptRunnerTest, TextArgumentsKeepTheRestOfTheLine) {
     EXPECT_EQ(c[1].args.at(1), "Exit Game");
     EXPECT_EQ(c[2].args.at(0), "Paint initialized");
     EXPECT_EQ(c[2].args.at(1), "2.5");
+}
+
+TEST_F(ScriptRunnerTest, VariablesComeFromTheRunElseFromTheFirstVarsLine) {
+    const char* script = "# vars: baby=BabyGirl wait=0.5\n"
+                         "# vars: baby=BabyBoy wait=0.25\n"
+                         "tap Canvas/Content/${baby} # a comment with ${nothing}\n"
+                         "wait ${wait}\n"
+                         "expect-log ${baby} and ${baby}, $baby, ${unclosed\n";
+    struct Case {
+        std::map<std::string, std::string> given;
+        const char* path;
+        const char* wait;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, "Canvas/Content/BabyGirl", "0.5", "BabyGirl and BabyGirl, $baby, ${unclosed"},
+        {{{"baby", "BabyBoy"}}, "Canvas/Content/BabyBoy", "0.5", "BabyBoy and BabyBoy, $baby, ${unclosed"},
+        {{{"baby", "X"}, {"wait", "2"}}, "Canvas/Content/X", "2", "X and X, $baby, ${unclosed"},
+    };
+    for (const Case& c : cases) {
+        ScriptRunner::Hooks hooks;
+        hooks.variables = c.given;
+        ScriptRunner runner(hooks);
+        std::string error;
+        ASSERT_TRUE(runner.Parse(script, "play.txt", error)) << error;
+        ASSERT_EQ(runner.commands().size(), 3u);
+        EXPECT_EQ(runner.commands()[0].args.at(0), c.path);
+        EXPECT_EQ(runner.commands()[1].args.at(0), c.wait);
+        EXPECT_EQ(runner.commands()[2].args.at(0), c.text);
+    }
+}
+
+TEST_F(ScriptRunnerTest, RubGlidesToItsTargetAndGoesBackAndForthOverIt) {
+    struct Trace : Component {
+        std::vector<glm::vec2> at;
+        std::vector<bool> held;
+        void OnFrame() override {
+            at.push_back(Input::pointerPosition());
+            held.push_back(Input::GetPointer());
+        }
+    };
+    auto* trace = SceneObject::Create("T")->AddComponent<Trace>();
+    SceneObject::Create("Anything");
+    Input::SetPointerPosition({100, 100});
+    ScriptRunner runner = Runner(); // every path is at (10, 20)
+    std::string error;
+    ASSERT_TRUE(runner.Parse("rub 400 300 0.5\nrub Anything 0.1\n", "p.txt", error)) << error;
+    ASSERT_TRUE(runner.Run(error)) << error;
+    // 6 frames of glide and 30 of rubbing, then 6 and 6 more.
+    ASSERT_EQ(trace->at.size(), 48u);
+    EXPECT_EQ(trace->at[5], glm::vec2(400, 300)) << "the glide ends on the target";
+    EXPECT_GT(trace->at[2].x, 100.0f);
+    EXPECT_LT(trace->at[2].x, 400.0f);
+    float minX = 1e9f, maxX = -1e9f;
+    for (size_t i = 6; i < 36; ++i) {
+        minX = std::min(minX, trace->at[i].x);
+        maxX = std::max(maxX, trace->at[i].x);
+        EXPECT_LE(std::abs(trace->at[i].y - 300.0f), 8.0f);
+        EXPECT_NE(trace->at[i], trace->at[i - 1]) << "it moves every frame, so a rub counts, at " << i;
+    }
+    EXPECT_EQ(minX, 376.0f);
+    EXPECT_EQ(maxX, 424.0f);
+    EXPECT_EQ(trace->at[41], glm::vec2(10, 20)) << "the second rub's target is the path's centre";
+    EXPECT_TRUE(std::all_of(trace->held.begin(), trace->held.end(), [](bool h) { return h; }))
+        << "the pointer is held throughout";
+    Step();
+    EXPECT_EQ(Input::pointerPosition(), glm::vec2(10, 20)) << "it comes to rest on the target";
+    EXPECT_TRUE(Input::GetPointer()) << "rub leaves the pointer pressed; release lets go";
 }
 
 TEST_F(ScriptRunnerTest, ExpectationsReadTheLogInOrder) {

@@ -3,7 +3,9 @@
 # "# windowed" leaves out --headless; "# repeat: N" runs it N times with the same preferences;
 # "# seeds: A B ..." runs it once for each --seed (default 1), each with preferences of its own;
 # "# expect-pref: KEY VALUE" checks the saved store afterwards; "# then-run: FILE" (relative to the
-# script) runs that script next with the same preferences, as the next start of the game.
+# script) runs that script next with the same preferences, as the next start of the game;
+# each "# vars: NAME=VALUE ..." line is one more whole run with those values of the script's ${NAME}
+# variables (given as --var NAME=VALUE), with preferences of its own.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 
@@ -37,8 +39,14 @@ set(seeds 1)
 set(prefs_checks)
 set(mode --headless)
 set(then_run)
+set(var_sets)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^# then-run: (.*)$")
+  if(line MATCHES "^# vars: (.*)$")
+    string(STRIP "${CMAKE_MATCH_1}" vars)
+    string(REPLACE ";" "" vars "${vars}")
+    string(REPLACE " " "," vars "${vars}")
+    list(APPEND var_sets "${vars}")
+  elseif(line MATCHES "^# then-run: (.*)$")
     get_filename_component(script_dir ${SCRIPT} DIRECTORY)
     set(then_run "${script_dir}/${CMAKE_MATCH_1}")
   elseif(line MATCHES "^# windowed$")
@@ -56,6 +64,22 @@ if(then_run)
 endif()
 
 list(LENGTH seeds seed_count)
+if(NOT var_sets)
+  set(var_sets "-")
+endif()
+list(LENGTH var_sets var_set_count)
+set(var_index 0)
+foreach(var_set IN LISTS var_sets)
+math(EXPR var_index "${var_index} + 1")
+set(var_args)
+if(NOT var_set STREQUAL "-")
+  string(REPLACE "," ";" var_list "${var_set}")
+  foreach(v IN LISTS var_list)
+    if(v)
+      list(APPEND var_args --var "${v}")
+    endif()
+  endforeach()
+endif()
 foreach(seed IN LISTS seeds)
   set(prefs ${WORKDIR}/prefs.json)
   set(log ${WORKDIR}/log)
@@ -63,14 +87,18 @@ foreach(seed IN LISTS seeds)
     set(prefs ${WORKDIR}/prefs-seed${seed}.json)
     set(log ${WORKDIR}/log-seed${seed}-)
   endif()
+  if(var_set_count GREATER 1)
+    set(prefs ${WORKDIR}/prefs-vars${var_index}-seed${seed}.json)
+    set(log ${WORKDIR}/log-vars${var_index}-seed${seed}-)
+  endif()
   foreach(run RANGE 1 ${repeat})
     execute_process(
       COMMAND ${EXE} ${mode} --seed ${seed} --script ${SCRIPT} --prefs ${prefs}
-              --log ${log}${run}.txt ${extra}
+              --log ${log}${run}.txt ${var_args} ${extra}
       WORKING_DIRECTORY ${WORKDIR}
       RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
-      message(FATAL_ERROR "run ${run} (seed ${seed}) of ${SCRIPT} failed (exit ${status}); log: ${log}${run}.txt")
+      message(FATAL_ERROR "run ${run} (seed ${seed} ${var_args}) of ${SCRIPT} failed (exit ${status}); log: ${log}${run}.txt")
     endif()
   endforeach()
   if(then_run)
@@ -95,4 +123,5 @@ foreach(seed IN LISTS seeds)
       endif()
     endforeach()
   endif()
+endforeach()
 endforeach()
