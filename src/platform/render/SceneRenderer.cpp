@@ -170,6 +170,7 @@ void SceneRenderer::DrawNow() {
         device_.Resize(Screen::windowWidth(), Screen::windowHeight());
     sprites_->BeginFrame();
     if (++frame_ % 600 == 0) ForgetUndrawnSizes();
+    if (frame_ % kReleaseEveryFrames == 0) sprites_->ReleaseUnused(kSpriteIdleFrames);
     items_.clear();
     if (Screen::hasBars()) {
         // The game's area of a supported shape, bars around it.

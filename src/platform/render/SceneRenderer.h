@@ -101,6 +101,10 @@ private:
         uint64_t frame;   // the last frame it was drawn in
     };
     static constexpr int kSettleFrames = 30;
+    // Art no frame has drawn for three seconds (a closed pop-up, the stage before) gives its
+    // memory back; looked for once a second.
+    static constexpr int kReleaseEveryFrames = 60;
+    static constexpr int kSpriteIdleFrames = 180;
     std::unordered_map<const Component*, DrawnSize> drawnSizes_;
     uint64_t frame_ = 0;
     bool clearPending_ = false;

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <filesystem>
 #include <utility>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace platform {
 namespace {
@@ -34,6 +37,14 @@ bool ToTargetOrder(RgbaImage& image) {
         alpha &= image.pixels[i + 3];
     }
     return alpha == 255;
+}
+
+// Parsed pictures are many small blocks amid others that live on: freed, they stay resident in the
+// C library's heap unless it is asked to hand whole free pages back.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -111,7 +122,10 @@ std::string SpriteCache::Resolve(const std::string& file) const {
 // Parses each file once; a failed file is remembered (as nullptr) and reported once for it.
 const SvgRasterizer* SpriteCache::Document(const std::string& file) {
     auto found = documents.find(file);
-    if (found != documents.end()) return found->second.get();
+    if (found != documents.end()) {
+        found->second.frameUsed = frame;
+        return found->second.svg.get();
+    }
     std::string error;
     std::unique_ptr<SvgRasterizer> svg;
     const std::string resolved = Resolve(file);
@@ -125,7 +139,31 @@ const SvgRasterizer* SpriteCache::Document(const std::string& file) {
         ++filesParsed;
     }
     if (!svg && onError) onError(error);
-    return documents.emplace(file, std::move(svg)).first->second.get();
+    return documents.emplace(file, ParsedFile{std::move(svg), frame}).first->second.svg.get();
+}
+
+std::size_t SpriteCache::DocumentCount() const {
+    return std::size_t(std::count_if(documents.begin(), documents.end(),
+                                     [](const auto& entry) { return entry.second.svg != nullptr; }));
+}
+
+void SpriteCache::ReleaseUnused(std::uint64_t idleFrames) {
+    const auto idle = [&](std::uint64_t used) { return used + idleFrames < frame; };
+    const std::size_t bytesBefore = textureBytes, documentsBefore = documents.size();
+    std::set<std::string> drawnFrom;
+    for (auto it = textures.begin(); it != textures.end();) {
+        auto next = std::next(it);
+        if (idle(it->second.frameUsed))
+            Erase(it);
+        else
+            drawnFrom.insert(SpritePath::Parse(std::get<0>(it->first)).file);
+        it = next;
+    }
+    // A failed file stays remembered, so that it is reported once only.
+    for (auto it = documents.begin(); it != documents.end();)
+        it = it->second.svg && idle(it->second.frameUsed) && !drawnFrom.count(it->first) ? documents.erase(it)
+                                                                                         : std::next(it);
+    if (textureBytes < bytesBefore || documents.size() < documentsBefore) GiveBackFreedMemory();
 }
 
 SDL_Texture* SpriteCache::Create(const SpritePath& path, const std::string& spritePath, int width, int height,

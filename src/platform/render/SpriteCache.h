@@ -58,6 +58,13 @@ public:
     std::size_t TextureBytes() const { return textureBytes; }
     std::size_t TextureCount() const { return textures.size(); }
     int FilesParsed() const { return filesParsed; }
+    // Parsed files held now (failed ones not counted).
+    std::size_t DocumentCount() const;
+
+    // Drops the textures no frame has used in the last `idleFrames` frames, and then the parsed
+    // files that no kept texture came from and that nothing asked for in that time: what the
+    // stages showed before stays in memory only until what they show now has settled.
+    void ReleaseUnused(std::uint64_t idleFrames);
 
     // Drops every texture and parsed file and forgets reported failures.
     void Clear();
@@ -84,7 +91,11 @@ private:
     std::vector<std::string> roots;
     ErrorCallback onError;
     Limits limits;
-    std::map<std::string, std::unique_ptr<SvgRasterizer>> documents; // nullptr: the file failed
+    struct ParsedFile {
+        std::unique_ptr<SvgRasterizer> svg; // nullptr: the file failed
+        std::uint64_t frameUsed = 0;
+    };
+    std::map<std::string, ParsedFile> documents;
     std::map<Key, Entry> textures;
     std::set<std::string> failed; // sprite paths already reported
     std::size_t textureBytes = 0;

@@ -109,6 +109,40 @@ TEST_F(SpriteCacheTest, MemoryCapEvictsLeastRecentlyUsedButNotThisFramesTextures
     EXPECT_EQ(cache->FilesParsed(), 4);
 }
 
+// Textures no frame has used for a while go, and with them the files nothing drew from since;
+// what is still drawn, and the file it comes from, stays; a failed file is not reported again.
+TEST_F(SpriteCacheTest, ReleasesWhatNoRecentFrameUsed) {
+    auto cache = MakeCache({fixtureSprites});
+    cache->BeginFrame();
+    SDL_Texture* kept = cache->Get("two_ids.svg#left", 16, 16);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(cache->Get("red_square.svg", 16, 16));
+    ASSERT_TRUE(cache->Get("white_square.svg", 16, 16));
+    ASSERT_TRUE(cache->NaturalSize("green_circle.svg"));
+    EXPECT_FALSE(cache->Get("broken.svg", 16, 16));
+    EXPECT_EQ(cache->DocumentCount(), 4u);
+    for (int frame = 0; frame < 10; ++frame) {
+        cache->BeginFrame();
+        ASSERT_EQ(cache->Get("two_ids.svg#left", 16, 16), kept);
+        cache->ReleaseUnused(20);
+    }
+    EXPECT_EQ(cache->TextureCount(), 3u) << "nothing has been idle long enough yet";
+    for (int frame = 0; frame < 15; ++frame) {
+        cache->BeginFrame();
+        ASSERT_EQ(cache->Get("two_ids.svg#left", 16, 16), kept);
+        cache->ReleaseUnused(20);
+    }
+    EXPECT_EQ(cache->TextureCount(), 1u);
+    EXPECT_EQ(cache->TextureBytes(), std::size_t(16 * 16 * 4));
+    EXPECT_EQ(cache->DocumentCount(), 1u) << "only the file of the texture still drawn";
+    EXPECT_EQ(DrawnRed(kept), DrawnRed(cache->Get("two_ids.svg#left", 16, 16)));
+    // Asked for again, a released file is parsed again; the failed one stays failed, unreported.
+    EXPECT_EQ(DrawnRed(cache->Get("red_square.svg", 16, 16)), 255);
+    EXPECT_EQ(cache->FilesParsed(), 6);
+    EXPECT_FALSE(cache->Get("broken.svg", 16, 16));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(SpriteCacheTest, BakedTintMatchesADrawTimeTint) {
     auto cache = MakeCache({fixtureSprites});
     const Color tints[] = {{1, 0.5f, 0, 1}, {0.2f, 1, 1, 0.5f}, {1, 1, 1, 1}};
