@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <map>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #ifdef HAVE_OPENCV
@@ -98,7 +98,7 @@ void BM_FloodFillPicture(benchmark::State& state, Case c) {
     double seconds = 0.0, pixels = 0.0;
     for (auto _ : state) {
         double iteration = 0.0;
-        for (const auto seed : Seeds(c.width, c.height)) {
+        for (const auto& seed : Seeds(c.width, c.height)) {
             StartFrom(c, seed, before);
             surface.Assign(before);
             iteration += Timed(
@@ -127,7 +127,7 @@ void BM_FloodFillPictureOpenCV(benchmark::State& state, Case c) {
     double seconds = 0.0, pixels = 0.0;
     for (auto _ : state) {
         double iteration = 0.0;
-        for (const auto seed : Seeds(c.width, c.height)) {
+        for (const auto& seed : Seeds(c.width, c.height)) {
             StartFrom(c, seed, before);
             cv::Mat rgba(c.height, c.width, CV_8UC4, before.Data());
             cv::cvtColor(rgba, work, cv::COLOR_RGBA2RGB);
@@ -149,7 +149,7 @@ void BM_FloodFillPictureOpenCV(benchmark::State& state, Case c) {
 
 const bool kRegistered = [] {
     for (const char* picture : kPictures)
-        for (const auto [width, height] : {std::pair{512, 384}, std::pair{2048, 1536}})
+        for (const auto& [width, height] : {std::pair{512, 384}, std::pair{2048, 1536}})
             for (const bool refill : {false, true}) {
                 const Case c{picture, width, height, refill};
                 const std::string name = std::string("/") + picture + "/" + std::to_string(width) + "x" +

@@ -92,6 +92,7 @@ bool App::OpenScreen() {
                     fmt::format("The window is {}x{}, the largest that fits the screen (asked for {}x{})",
                                 size.x, size.y, options_.width, options_.height));
             device_ = RenderDevice::CreateWindow("Fairy-tale babies", size.x, size.y, true, error);
+            if (device_ && !options_.fullscreen) FitFrameToDisplay(size);
         } else {
             error = SDL_GetError();
         }
@@ -119,6 +120,35 @@ bool App::OpenScreen() {
     glm::ivec2 size = device_ ? device_->DrawableSize() : glm::ivec2(options_.width, options_.height);
     Screen::SetWindowSize(size.x, size.y);
     return true;
+}
+
+void App::FitFrameToDisplay(glm::ivec2 size) {
+    // The window manager puts a title bar and borders around the window: the whole frame, not just
+    // the game's part of it, must fit the display's work area. The frame is known once the window
+    // is mapped; a manager that has not answered within a moment adds nothing to go by.
+    SDL_Window* window = device_->Window();
+    SDL_Rect usable;
+    if (!window || SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    for (int i = 0; i < 20; ++i) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0 &&
+            top + left + bottom + right > 0)
+            break;
+        SDL_Delay(10);
+    }
+    const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+    if (roomW <= 0 || roomH <= 0 || (size.x <= roomW && size.y <= roomH)) return;
+    const float scale = std::min(static_cast<float>(roomW) / static_cast<float>(size.x),
+                                 static_cast<float>(roomH) / static_cast<float>(size.y));
+    const glm::ivec2 fitted{std::max(1, static_cast<int>(static_cast<float>(size.x) * scale)),
+                            std::max(1, static_cast<int>(static_cast<float>(size.y) * scale))};
+    SDL_SetWindowSize(window, fitted.x, fitted.y);
+    SDL_SetWindowPosition(window, usable.x + left + (roomW - fitted.x) / 2,
+                          usable.y + top + (roomH - fitted.y) / 2);
+    Log::Info(
+        fmt::format("The window is {}x{}, so that it fits the screen with its frame ({} px above, {} below)",
+                    fitted.x, fitted.y, top, bottom));
 }
 
 void App::DressWindow() {
@@ -149,6 +179,8 @@ void App::FollowDrawableSize() {
 }
 
 int App::Boot() {
+    // A player's terminal hears of what went wrong; the game's own story is for the log file.
+    Log::SetStderrLevel(options_.verbose ? LogLevel::Info : LogLevel::Warning);
     if (!options_.logFile.empty() && !Log::OpenFile(options_.logFile)) {
         std::fprintf(stderr, "fairytale: cannot write the log file %s\n", options_.logFile.c_str());
         return 1;
@@ -157,7 +189,7 @@ int App::Boot() {
     if (!FindAssets()) return 1;
     if (!options_.firstStage.empty() && !Assets::Resolve("stages/" + options_.firstStage + ".json")) {
         std::fprintf(stderr, "fairytale: --stage: no stage \"%s\" in the asset folders\n%s",
-                     options_.firstStage.c_str(), UsageText());
+                     options_.firstStage.c_str(), UsageHint());
         return 2;
     }
     seed_ = options_.seed.value_or(static_cast<unsigned>(std::time(nullptr)));

@@ -3,6 +3,7 @@
 #include "app/Options.h"
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,7 @@ private:
     int Boot(); // 0, or the exit status of a run that cannot start
     bool FindAssets();
     bool OpenScreen(); // false when there is nowhere to show the game
+    void FitFrameToDisplay(glm::ivec2 size);
     void DressWindow();
     void SetFullscreen(bool fullscreen);
     void FollowDrawableSize();

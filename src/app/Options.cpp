@@ -32,7 +32,9 @@ const char* UsageText() {
            "  --seed N               seeds the random source, for repeatable runs\n"
            "  --prefs FILE           the preferences store (default "
            "~/.local/share/fairytale/preferences.json)\n"
-           "  --log FILE             also writes the log to FILE\n"
+           "  --log FILE             writes the whole log to FILE (standard error has its warnings and\n"
+           "                         errors)\n"
+           "  --verbose              writes the whole log to standard error too\n"
            "  --script FILE          drives the game with a script of the automation driver\n"
            "  --var NAME=VALUE       gives the script's variable ${NAME} its value; may be repeated\n"
            "  --frames N             stops after N frames\n"
@@ -55,6 +57,10 @@ const char* UsageText() {
            "128 + the signal's number when stopped by SIGINT or SIGTERM.\n";
 }
 
+const char* UsageHint() {
+    return "Try 'fairytale --help' for the options.\n";
+}
+
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -72,6 +78,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         else if (a == "--fullscreen")
             o.fullscreen = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--help" || a == "-h")
             o.showHelp = true;
         else if (a == "--version")

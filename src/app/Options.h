@@ -26,6 +26,7 @@ struct Options {
     std::vector<std::string> assetDirs;
     std::string firstStage; // empty: the build's first stage
     float frameTime = 1.0f / 60.0f;
+    bool verbose = false; // every log line on standard error, not only warnings and errors
     bool showHelp = false;
     bool showVersion = false;
 };
@@ -33,5 +34,7 @@ struct Options {
 // Parses argv; on a bad option returns nullopt and writes the reason to `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* UsageText();
+// What a bad command line prints after its reason: where to find the options.
+const char* UsageHint();
 
 } // namespace game

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     std::string error;
     std::optional<game::Options> options = game::ParseOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "fairytale: %s\n%s", error.c_str(), game::UsageText());
+        std::fprintf(stderr, "fairytale: %s\n%s", error.c_str(), game::UsageHint());
         return 2;
     }
     if (options->showHelp) {

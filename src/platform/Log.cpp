@@ -15,6 +15,7 @@ struct LogState {
     std::vector<LogEntry> fromOtherThreads; // waiting to join the capture on the main thread
     std::FILE* file = nullptr;
     bool toStderr = true;
+    LogLevel stderrLevel = LogLevel::Info;
     bool capture = true;
     std::function<double()> clock;
     std::thread::id mainThread = std::this_thread::get_id();
@@ -109,9 +110,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     LogEntry entry{s.clock ? s.clock() : 0.0, level, std::string(text)};
-    if (s.toStderr || s.file) {
+    const bool toStderr = s.toStderr && level >= s.stderrLevel;
+    if (toStderr || s.file) {
         std::string line = FormatLine(entry);
-        if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+        if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
         if (s.file) {
             std::fprintf(s.file, "%s\n", line.c_str());
             std::fflush(s.file);
@@ -145,6 +147,11 @@ void Log::SetStderr(bool enabled) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.toStderr = enabled;
+}
+void Log::SetStderrLevel(LogLevel least) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrLevel = least;
 }
 void Log::SetCapture(bool enabled) {
     LogState& s = State();

@@ -46,6 +46,8 @@ public:
     static bool OpenFile(const std::string& path);
     static void CloseFile();
     static void SetStderr(bool enabled);
+    // The least level written to standard error (the file and the capture get every entry).
+    static void SetStderrLevel(LogLevel least);
     // Every entry since the last ClearCapture (tests and the script runner read it). On by
     // default; a game that runs for hours with nobody reading it turns it off. Main thread only.
     static void SetCapture(bool enabled);

@@ -43,6 +43,31 @@ done <<'CASES'
 --prefs|--prefs needs a value
 CASES
 
+# A bad command line says what was wrong and where to look, not the whole list of options.
+"$exe" --bogus >out.txt 2>&1
+[ "$(wc -l <out.txt)" -eq 2 ] || fail "a bad option prints $(wc -l <out.txt) lines: $(head -c 300 out.txt)"
+grep -q -- "--help" out.txt || fail "a bad option does not point to --help: $(cat out.txt)"
+grep -q "^usage:" out.txt && fail "a bad option prints the whole usage"
+
+# Standard error carries warnings and errors; the whole log goes to --log, and with --verbose to
+# standard error too. The ads that load after the intro are the game's own story.
+while IFS='|' read -r args infos; do
+    # shellcheck disable=SC2086
+    "$exe" --headless --frames 300 --prefs prefs.json $args >stdout.txt 2>stderr.txt || fail "$args: exit $?"
+    [ -s stdout.txt ] && fail "$args: standard output is not empty: $(head -c 300 stdout.txt)"
+    count=$(grep -c '^[0-9.]* I ' stderr.txt)
+    if [ "$infos" = none ]; then
+        [ "$count" -eq 0 ] || fail "$args: $count information lines on standard error: $(head -c 300 stderr.txt)"
+    else
+        [ "$count" -gt 0 ] || fail "$args: no information lines on standard error"
+    fi
+done <<'CASES'
+|none
+--log whole.txt|none
+--verbose|some
+CASES
+grep -q '^[0-9.]* I ' whole.txt || fail "--log FILE does not have the whole log: $(head -c 300 whole.txt)"
+
 # A screenshot that cannot be written fails the run.
 "$exe" --headless --frames 2 --prefs prefs.json --screenshot no/such/folder/shot.png >out.txt 2>&1
 status=$?

@@ -56,4 +56,18 @@ press_f11
 wait_for_size "$window" 640x360
 stop
 [ "$(png_size "$work/shot.png")" = "640x360" ] || fail "back in a window the drawable is $(png_size "$work/shot.png")"
-echo "window test: title, icon, F11 and --fullscreen on display $DISPLAY"
+# Asked for the display's whole size, the window and the frame the window manager puts around it
+# (title bar included) fit the display: nothing hangs off the bottom.
+start --size 1280x800
+for _ in $(seq 50); do
+    grep -q "fits the screen with its frame" "$work/log.txt" 2>/dev/null && break
+    sleep 0.1
+done
+sleep 0.5
+top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ { print $4 }')
+height=$(xwininfo -id "$window" | awk '/Height:/ { print $2 }')
+[ -n "$top" ] && [ -n "$height" ] || fail "no geometry for the window"
+[ $((top + height)) -le 800 ] || fail "the window's bottom is at $((top + height)) on an 800 px display"
+[ "$top" -gt 0 ] || fail "the window starts at $top: no room was left for its title bar"
+stop
+echo "window test: title, icon, F11, --fullscreen and the frame within the display on $DISPLAY"

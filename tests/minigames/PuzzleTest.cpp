@@ -259,7 +259,9 @@ TEST_F(PuzzleTest, BrokenPuzzleDataIsNamedAndTheChildCanStillLeave) {
             platform::Random::Seed(seed);
             manager->StartNewGame();
             EXPECT_EQ(manager->puzzleIndex() >= 0, c.dealt) << c.what;
-            if (c.dealt) EXPECT_NE(manager->puzzleIndex(), 0) << c.what << ": the broken one is never dealt";
+            if (c.dealt) {
+                EXPECT_NE(manager->puzzleIndex(), 0) << c.what << ": the broken one is never dealt";
+            }
         }
         EXPECT_TRUE(LogContains(c.logged)) << c.what;
         EXPECT_TRUE(Object(kGame + "/ButtonExit")->activeSelf()) << c.what;
