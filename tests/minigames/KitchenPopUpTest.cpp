@@ -169,6 +169,26 @@ TEST_F(MilkTest, FourItemsOneAfterTheOtherThenTheChannelAndTheCloseInTheSameFram
     EXPECT_EQ(raised, 1);
 }
 
+// What each step did stays in sight: the milk is drawn in front of the glass, not behind it, and
+// the bottle the child shakes carries the milk and the teat.
+TEST_F(MilkTest, TheMilkShowsInTheBottleAndTheBottleToShakeHasItsTeat) {
+    platform::SceneObject* bottle = Object(kMilk + "/Bottle");
+    auto indexOf = [bottle](const std::string& name) {
+        for (int i = 0; i < bottle->childCount(); ++i)
+            if (bottle->GetChild(i)->name == name) return i;
+        return -1;
+    };
+    ASSERT_GE(indexOf("Glass"), 0);
+    EXPECT_GT(indexOf("Milk"), indexOf("Glass")) << "later siblings are drawn in front";
+    EXPECT_GT(indexOf("Teat"), indexOf("Glass"));
+    platform::SceneObject* shaker = Object(Item("Shaker"));
+    for (const char* part : {"Milk", "Teat"}) {
+        platform::SceneObject* p = shaker->FindChild(part);
+        ASSERT_NE(p, nullptr) << part;
+        EXPECT_TRUE(p->activeSelf()) << part;
+    }
+}
+
 // Every pop-up game shrinks to 0.9 on screens at least twice as wide as high, each time it opens.
 struct Shape {
     int width;
