@@ -76,8 +76,12 @@ TEST_F(CookingTest, SixStepsWithTheSwitchTurnedAndTurnedBackThenTheEndFourSecond
     EXPECT_FALSE(Draggable(Item("Corn")));
     EXPECT_EQ(StateOf(pot), "CornPoridge_Steaming");
 
-    cooking->ActionDoneInPhase(); // 1
+    cooking->ActionDoneInPhase(); // 1: the jug's water shows in the pot
     EXPECT_TRUE(Draggable(Item("Corn")));
+    EXPECT_EQ(StateOf(pot), "CornPoridge_Water");
+    Step(2);
+    EXPECT_TRUE(Object(pot + "/Water")->activeSelf());
+    EXPECT_TRUE(Object(pot + "/Steam")->activeSelf());
     cooking->ActionDoneInPhase(); // 2: the spoon; the switch wakes 3 s later
     EXPECT_EQ(StateOf(pot), "CornPoridge_Spoon");
     const float awake = SecondsUntil([&] { return ButtonOn(knob); }, 5.0f);
@@ -88,6 +92,10 @@ TEST_F(CookingTest, SixStepsWithTheSwitchTurnedAndTurnedBackThenTheEndFourSecond
     EXPECT_FALSE(ButtonOn(knob));
     EXPECT_TRUE(Draggable(Item("Butter")));
     EXPECT_FALSE(Draggable(Item("MixerItem")));
+    EXPECT_EQ(StateOf(pot), "CornPoridge_Cooked");
+    Step(2);
+    EXPECT_FALSE(Object(pot + "/Steam")->activeSelf()) << "no steam once the stove is off";
+    EXPECT_TRUE(Object(pot + "/Porridge")->activeSelf());
     cooking->ActionDoneInPhase(); // 4
     EXPECT_TRUE(Draggable(Item("MixerItem")));
     cooking->ActionDoneInPhase(); // 5: the mixer, and the end of the one phase

@@ -83,7 +83,9 @@ void MiniGameCooking::ActionDone(int compleatedAction) {
         PlayPot("CornPoridge_Steaming");
         break;
     case 1:
+        // The water from the jug shows in the pot, still steaming.
         ReleaseItem(2);
+        PlayPot("CornPoridge_Water");
         break;
     case 2: {
         PlayPot("CornPoridge_Spoon");
@@ -92,8 +94,10 @@ void MiniGameCooking::ActionDone(int compleatedAction) {
         break;
     }
     case 3:
+        // The stove is off: the porridge stops steaming.
         TurnSwitch(3, 90.0f);
         ReleaseItem(4);
+        PlayPot("CornPoridge_Cooked");
         break;
     case 4:
         ReleaseItem(5);
