@@ -86,7 +86,7 @@ TEST_F(SelectItemTest, TheChosenCharactersListIsBuiltWithItsNamesPicturesAndLock
         }
         EXPECT_EQ(Get<platform::Image>(kList + c.prefix + "_0/ItemImage")->sprite.path, c.firstPicture);
         EXPECT_EQ(popUp->lastCreated(), content->GetChild(4));
-        EXPECT_TRUE(LogContains("Content height 840"));
+        EXPECT_TRUE(LogContains("Content height 790"));
     }
 }
 
