@@ -19,6 +19,7 @@ const LevelTable kLevels[] = {
     {"Gameplay_Lunch", "Canvas/PopUps/PopUpMilk/AnimationHolder/PrepareMilk", {"DDDD"}},
     {"Gameplay_Playground", "PlaygroundLevel", {"DP", "DP", "DP", "DP", "DP", "DDDD"}},
     {"Gameplay_Playroom", "PlayroomLevel", {"DBPD"}},
+    {"Gameplay_Bathroom", "BathroomLevel", {"DDBDD", "DDDBD", "DP"}},
 };
 
 class LevelContentTest : public testing_support::EngineTest {
