@@ -1,5 +1,7 @@
 #include "levels/LunchLevelManager.h"
 
+#include "platform/ui/Image.h"
+
 #include "levels/LevelSteps.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -26,8 +28,9 @@ namespace {
 using S = LevelSteps;
 
 constexpr platform::Color kCarrot{0.9f, 0.6f, 0.3f, 0.0f};
-constexpr platform::Color kMilk{1.0f, 0.9f, 0.6f, 1.0f};
-constexpr platform::Color kMilkHidden{1.0f, 0.9f, 0.6f, 0.0f};
+// Milk is white (a warm white, never the yellow of the juice).
+constexpr platform::Color kMilk{1.0f, 0.99f, 0.95f, 1.0f};
+constexpr platform::Color kMilkHidden{1.0f, 0.99f, 0.95f, 0.0f};
 constexpr platform::Color kJuice{0.95f, 0.6f, 0.15f, 0.0f};
 
 } // namespace
@@ -112,9 +115,17 @@ void LunchLevelManager::PhaseOneActions(int compleatedAction) {
         break;
     }
     case 5: {
-        S::SetActive(S::ChildAt(CurrentItem(5), {0}), false);
+        platform::SceneObject* food = S::ChildAt(CurrentItem(5), {0});
+        S::SetActive(food, false);
         platform::SceneObject* napkin = CurrentItem(6);
-        S::RunEffect(S::FirstTargetOf(napkin), 0);
+        platform::SceneObject* target = S::FirstTargetOf(napkin);
+        // The face wears what was eaten: the porridge's colour, magic or not.
+        platform::Image* eaten = food ? food->GetComponent<platform::Image>() : nullptr;
+        platform::SceneObject* mess = S::ChildAt(target, {0});
+        platform::Image* messImage = mess ? mess->GetComponent<platform::Image>() : nullptr;
+        if (eaten && messImage)
+            S::Tint(mess, {eaten->color.r, eaten->color.g, eaten->color.b, messImage->color.a});
+        S::RunEffect(target, 0);
         S::ItemReset(napkin);
         Baby("Action_Eat");
         HideThought();

@@ -107,6 +107,30 @@ TEST_F(LunchLevelTest, TheCookingReleasesTheSpoonAndThePotionButtonComesThreeSec
     EXPECT_FALSE(LogContains("Level step"));
 }
 
+TEST_F(LunchLevelTest, TheFaceWearsThePorridgesColourAndTheMilkIsWhite) {
+    LunchLevelManager* level = Load();
+    Act(level, 4); // up to the potion
+    // The potion made the porridge green; the spoon carries it.
+    const platform::Color green{0.3f, 0.8f, 0.35f, 1.0f};
+    At("Jar/Spoon/Food")->GetComponent<platform::Image>()->color = green;
+    Act(level); // the potion is done: the spoon again
+    Act(level); // the second spoonful
+    platform::SceneObject* napkin = At("Napkin");
+    auto* drag = napkin->GetComponent<game::ItemDrag>();
+    ASSERT_FALSE(drag->targets.empty());
+    platform::SceneObject* target = &drag->targets[0]->sceneObject();
+    ASSERT_GT(target->childCount(), 0);
+    const platform::Color mess = target->GetChild(0)->GetComponent<platform::Image>()->color;
+    EXPECT_NEAR(mess.r, green.r, 1e-6f);
+    EXPECT_NEAR(mess.g, green.g, 1e-6f);
+    EXPECT_NEAR(mess.b, green.b, 1e-6f);
+    Act(level, 3); // the napkin, the carrot, the napkin
+    Act(level, 2); // the milk pop-up, and the bottle filled
+    const platform::Color milk = At("BottleHolder/Bottle/Milk")->GetComponent<platform::Image>()->color;
+    EXPECT_GT(milk.b, 0.9f) << "white, not the juice's yellow";
+    EXPECT_GT(milk.g, 0.95f);
+}
+
 TEST_F(LunchLevelTest, TheThoughtFollowsThePhasesAndIsGoneWhileTheBabyEats) {
     LunchLevelManager* level = Load();
     std::vector<std::string> thoughts{Thought(level)};
