@@ -91,8 +91,7 @@ void MenuManager::OpenForGrownUp(const std::string& url) {
     // The grown-up who passed the gate waits for a page: when none can come, the screen says so.
     // The answer may come after a change of stage, so the stage's own manager is looked up then.
     platform::Device::OpenURL(url, [url] {
-        platform::SceneObject* canvas = platform::SceneObject::Find("Canvas");
-        if (MenuManager* menus = canvas ? canvas->GetComponent<MenuManager>() : nullptr)
+        if (MenuManager* menus = MenuManager::OfStage())
             menus->ShowPopUpMessage(kOpenFailedTitle, std::string(kOpenFailedMessage) + url);
     });
 }
