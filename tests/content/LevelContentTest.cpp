@@ -20,6 +20,7 @@ const LevelTable kLevels[] = {
     {"Gameplay_Playground", "PlaygroundLevel", {"DP", "DP", "DP", "DP", "DP", "DDDD"}},
     {"Gameplay_Playroom", "PlayroomLevel", {"DBPD"}},
     {"Gameplay_Bathroom", "BathroomLevel", {"DDBDD", "DDDBD", "DP"}},
+    {"Gameplay_Sleep", "SleepLevel", {"DP", "DDPBPD", "DDPBP"}},
 };
 
 class LevelContentTest : public testing_support::EngineTest {
