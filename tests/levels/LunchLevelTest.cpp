@@ -9,11 +9,13 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRect.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 
 using namespace testing_support;
@@ -129,6 +131,50 @@ TEST_F(LunchLevelTest, TheFaceWearsThePorridgesColourAndTheMilkIsWhite) {
     const platform::Color milk = At("BottleHolder/Bottle/Milk")->GetComponent<platform::Image>()->color;
     EXPECT_GT(milk.b, 0.9f) << "white, not the juice's yellow";
     EXPECT_GT(milk.g, 0.95f);
+}
+
+// An item at work on the baby's face shows its progress bar where it hides nothing of the face's
+// eyes: each item is put on its first target, and its bar's rectangle must miss the open eyes.
+TEST_F(LunchLevelTest, NoProgressBarCoversTheBabysEyes) {
+    LunchLevelManager* level = Load();
+    ASSERT_NE(level->baby(), nullptr);
+    // The open eyes, wherever they sit in the baby's parts.
+    SceneObject* eyes = nullptr;
+    std::function<void(SceneObject&)> findEyes = [&](SceneObject& o) {
+        if (o.name == "EyesOpen") eyes = &o;
+        for (int i = 0; i < o.childCount() && !eyes; ++i)
+            findEyes(*o.GetChild(i));
+    };
+    findEyes(*level->baby());
+    ASSERT_NE(eyes, nullptr);
+    auto rectOf = [](SceneObject* o, glm::vec2& lo, glm::vec2& hi) {
+        platform::Canvas::SyncAll();
+        glm::vec3 c[4];
+        platform::UiRect::Of(o)->GetWorldCorners(c);
+        lo = glm::min(glm::vec2(c[0]), glm::vec2(c[2]));
+        hi = glm::max(glm::vec2(c[0]), glm::vec2(c[2]));
+    };
+    int checked = 0;
+    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+        auto* drag = o.GetComponent<game::ItemDrag>();
+        if (drag && drag->progressBar && !drag->targets.empty() && drag->targets[0]) {
+            SCOPED_TRACE(o.Path());
+            o.transform().SetPosition(drag->targets[0]->transform().position());
+            glm::vec2 barLo, barHi, eyeLo, eyeHi;
+            // The bar is the fill's frame (the fill's parent).
+            SceneObject* fill = &drag->progressBar->sceneObject();
+            rectOf(fill->parent() ? fill->parent() : fill, barLo, barHi);
+            rectOf(eyes, eyeLo, eyeHi);
+            const bool overlap =
+                barLo.x < eyeHi.x && eyeLo.x < barHi.x && barLo.y < eyeHi.y && eyeLo.y < barHi.y;
+            EXPECT_FALSE(overlap) << "the bar lies across the eyes";
+            ++checked;
+        }
+        for (int i = 0; i < o.childCount(); ++i)
+            visit(*o.GetChild(i));
+    };
+    visit(*SceneObject::FindPath(kAspectFix, true));
+    EXPECT_GE(checked, 4) << "the spoons, the carrot, the bottle, the glass";
 }
 
 TEST_F(LunchLevelTest, TheThoughtFollowsThePhasesAndIsGoneWhileTheBabyEats) {
