@@ -10,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Stages.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 
@@ -29,6 +30,8 @@ void InstallGame(RenderDevice* device, bool withFixtures) {
         Assets::SetRoots({FAIRYTALE_ASSETS_DIR});
     if (!device) Screen::SetSize(kGameWidth, kGameHeight);
     game::InstallGameSystems(device, true);
+    // Drawn as in a window, where a child watches every frame.
+    if (auto* renderer = Engine::Get().GetSystem<SceneRenderer>()) renderer->spreadOpeningArt = true;
 }
 
 std::unique_ptr<RenderDevice> MakeDevice(int width, int height, std::string& error) {

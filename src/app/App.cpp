@@ -241,7 +241,10 @@ void App::InstallSystems() {
     AdsSdk::Install(ads, !windowed_ && options_.scriptFile.empty());
     GrownUpGate::enabled = options_.grownUpGate;
     if (options_.studioMode) GameController::gameMode = *options_.studioMode;
-    if (auto* renderer = Engine::Get().GetSystem<SceneRenderer>()) renderer->drawEveryFrame = windowed_;
+    if (auto* renderer = Engine::Get().GetSystem<SceneRenderer>()) {
+        renderer->drawEveryFrame = windowed_;
+        renderer->spreadOpeningArt = windowed_; // a headless frame is drawn for a screenshot, whole
+    }
 }
 
 void App::PumpEvents() {

@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace platform {
@@ -151,13 +152,57 @@ glm::ivec2 SceneRenderer::RasterSize(const Component& drawn, float width, float 
         d.size = exact;
         d.frame = frame_;
     }
-    if (d.steadyFrames >= kSettleFrames) return exact;
+    sizeMoving_ = d.steadyFrames < kSettleFrames;
+    if (!sizeMoving_) return exact;
     return {RasterPixels(width), RasterPixels(height)};
 }
 
 void SceneRenderer::ForgetUndrawnSizes() {
     for (auto it = drawnSizes_.begin(); it != drawnSizes_.end();)
         it = it->second.frame + 1 < frame_ ? drawnSizes_.erase(it) : std::next(it);
+}
+
+SDL_Texture* SceneRenderer::Art(const std::string& path, int width, int height, Color tint,
+                                const glm::vec2 corners[4]) {
+    const Color baked = IsWhite(tint) ? Color{} : Color{tint.r, tint.g, tint.b, 1.0f};
+    // While a size moves (a pop-up growing, the curtain swelling as it fades) a raster of a near
+    // size is scaled: no frame of the motion waits for a new one.
+    if (sizeMoving_)
+        if (SDL_Texture* near = sprites_->FindNear(path, width, height, baked, kNearRasterRatio)) return near;
+    if (openingFrames_ <= 0) return sprites_->Get(path, width, height, baked);
+    if (SDL_Texture* ready = sprites_->Find(path, width, height, baked)) return ready;
+    // Art over the whole screen (a backdrop, the curtain) is never held back.
+    const glm::ivec2 screen = device_.DrawableSize();
+    const auto [lowX, highX] = std::minmax({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+    const auto [lowY, highY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+    const bool wholeScreen =
+        lowX <= 0.5f && lowY <= 0.5f && highX >= float(screen.x) - 0.5f && highY >= float(screen.y) - 0.5f;
+    if (!wholeScreen && openingRasterSeconds_ >= kOpeningRasterSeconds) {
+        ++deferredThisFrame_;
+        return nullptr;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    SDL_Texture* texture = sprites_->Get(path, width, height, baked);
+    openingRasterSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return texture;
+}
+
+// A stage's first frames rasterise all its art. Spread over them, under the curtain that opens onto
+// every stage, no frame waits for all of it: what does not fit a frame's share shows a frame or
+// two later, the backdrop (drawn first) first.
+void SceneRenderer::TrackOpening() {
+    const Stage* shown = &Engine::Get().currentStage();
+    if (spreadOpeningArt && shown != openingStage_) {
+        openingStage_ = shown;
+        openingFrames_ = kOpeningFrames;
+    } else if (openingFrames_ > 0 && deferredThisFrame_ == 0) {
+        --openingFrames_;
+    } else if (openingFrames_ > 0 && ++openingDeferrals_ > kOpeningFrames) {
+        openingFrames_ = 0; // never held back for long, whatever is left
+    }
+    if (openingFrames_ == kOpeningFrames) openingDeferrals_ = 0;
+    openingRasterSeconds_ = 0.0;
+    deferredThisFrame_ = 0;
 }
 
 void SceneRenderer::Render() {
@@ -169,6 +214,7 @@ void SceneRenderer::DrawNow() {
     if (device_.IsHeadless() && (size.x != Screen::windowWidth() || size.y != Screen::windowHeight()))
         device_.Resize(Screen::windowWidth(), Screen::windowHeight());
     sprites_->BeginFrame();
+    TrackOpening();
     if (++frame_ % 600 == 0) ForgetUndrawnSizes();
     if (frame_ % kReleaseEveryFrames == 0) sprites_->ReleaseUnused(kSpriteIdleFrames);
     items_.clear();
@@ -253,9 +299,7 @@ void SceneRenderer::DrawSprite(const Item& item) {
     Color tint = r->color;
     tint.a *= item.alpha;
     // A colour tint is baked into the texture (the software blitter is slow at tinting); alpha stays live.
-    SDL_Texture* tex = IsWhite(tint)
-                           ? sprites_->Get(r->sprite.path, w, hgt)
-                           : sprites_->Get(r->sprite.path, w, hgt, Color{tint.r, tint.g, tint.b, 1.0f});
+    SDL_Texture* tex = Art(r->sprite.path, w, hgt, tint, corners);
     if (!tex) return;
     device_.DrawTexturedQuad(tex, corners, {}, Color{1, 1, 1, tint.a}, r->flipX, r->flipY);
 }
@@ -317,8 +361,7 @@ void SceneRenderer::DrawImage(const Item& item) {
     SDL_Texture* tex = nullptr;
     Color live = tint;
     if (!image->sprite.Empty()) {
-        tex = IsWhite(tint) ? sprites_->Get(image->sprite.path, w, h)
-                            : sprites_->Get(image->sprite.path, w, h, Color{tint.r, tint.g, tint.b, 1.0f});
+        tex = Art(image->sprite.path, w, h, tint, corners);
         live = Color{1, 1, 1, tint.a};
         if (!tex) return;
     }

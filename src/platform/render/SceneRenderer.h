@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void DrawNow();
     // Headless runs with nobody watching draw only when asked (DrawNow); a window draws every frame.
     bool drawEveryFrame = true;
+    // A new stage's art is rasterised over its first frames, a share of each, rather than all in its
+    // first frame (a window's play; off where a frame must show everything at once, as a screenshot).
+    bool spreadOpeningArt = false;
 
     Color background{0.55f, 0.78f, 0.93f, 1.0f};
     // The bars around the game when the window's shape is outside the supported range.
@@ -88,6 +92,10 @@ private:
     // growing sprite is not rasterised anew every frame; the draw scales the rest).
     glm::ivec2 RasterSize(const Component& drawn, float width, float height);
     void ForgetUndrawnSizes();
+    // The texture of a sprite (a colour tint baked in); nullptr when it failed or when its
+    // rasterising waits for a later frame of a stage's opening.
+    SDL_Texture* Art(const std::string& path, int width, int height, Color tint, const glm::vec2 corners[4]);
+    void TrackOpening();
     glm::vec2 ToDevice(const Camera* camera, const glm::vec3& world) const;
 
     RenderDevice& device_;
@@ -105,6 +113,15 @@ private:
     // memory back; looked for once a second.
     static constexpr int kReleaseEveryFrames = 60;
     static constexpr int kSpriteIdleFrames = 180;
+    static constexpr int kOpeningFrames = 30;
+    static constexpr float kNearRasterRatio = 1.25f;
+    bool sizeMoving_ = false;                              // the size RasterSize saw last is changing
+    static constexpr double kOpeningRasterSeconds = 0.008; // of each opening frame
+    const Stage* openingStage_ = nullptr;
+    int openingFrames_ = 0;
+    int openingDeferrals_ = 0;
+    int deferredThisFrame_ = 0;
+    double openingRasterSeconds_ = 0.0;
     std::unordered_map<const Component*, DrawnSize> drawnSizes_;
     uint64_t frame_ = 0;
     bool clearPending_ = false;

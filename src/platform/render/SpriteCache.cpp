@@ -75,8 +75,7 @@ SDL_Texture* SpriteCache::Get(const std::string& spritePath, int width, int heig
 
 SDL_Texture* SpriteCache::Get(const std::string& spritePath, int width, int height, Color tint) {
     if (width <= 0 || height <= 0 || failed.count(spritePath)) return nullptr;
-    const SDL_Color t = ToBytes(tint);
-    const Key key{spritePath, width, height, std::uint32_t(t.r) << 24 | t.g << 16 | t.b << 8 | t.a};
+    const Key key = KeyOf(spritePath, width, height, tint);
     auto it = textures.find(key);
     if (it == textures.end()) {
         SDL_Texture* texture = Create(SpritePath::Parse(spritePath), spritePath, width, height, tint);
@@ -92,6 +91,38 @@ SDL_Texture* SpriteCache::Get(const std::string& spritePath, int width, int heig
     it->second.lastUse = ++useClock;
     it->second.frameUsed = frame;
     return it->second.texture;
+}
+
+SpriteCache::Key SpriteCache::KeyOf(const std::string& spritePath, int width, int height, Color tint) {
+    const SDL_Color t = ToBytes(tint);
+    return Key{spritePath, width, height, std::uint32_t(t.r) << 24 | t.g << 16 | t.b << 8 | t.a};
+}
+
+SDL_Texture* SpriteCache::Find(const std::string& spritePath, int width, int height, Color tint) {
+    auto it = textures.find(KeyOf(spritePath, width, height, tint));
+    if (it == textures.end()) return nullptr;
+    it->second.lastUse = ++useClock;
+    it->second.frameUsed = frame;
+    return it->second.texture;
+}
+
+SDL_Texture* SpriteCache::FindNear(const std::string& spritePath, int width, int height, Color tint,
+                                   float ratio) {
+    const std::uint32_t tintKey = std::get<3>(KeyOf(spritePath, width, height, tint));
+    const auto off = [](int have, int want) { return std::abs(std::log(float(have) / float(want))); };
+    const float limit = std::log(ratio);
+    auto best = textures.end();
+    float bestOff = limit;
+    for (auto it = textures.lower_bound(Key{spritePath, INT32_MIN, INT32_MIN, 0});
+         it != textures.end() && std::get<0>(it->first) == spritePath; ++it) {
+        if (std::get<3>(it->first) != tintKey) continue;
+        const float o = std::max(off(std::get<1>(it->first), width), off(std::get<2>(it->first), height));
+        if (o <= bestOff) best = it, bestOff = o;
+    }
+    if (best == textures.end()) return nullptr;
+    best->second.lastUse = ++useClock;
+    best->second.frameUsed = frame;
+    return best->second.texture;
 }
 
 std::optional<SvgBounds> SpriteCache::NaturalSize(const std::string& spritePath) {

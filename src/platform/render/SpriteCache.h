@@ -52,6 +52,13 @@ public:
     // Each tint is a separate texture, counted against maxVariantsPerSprite.
     SDL_Texture* Get(const std::string& spritePath, int width, int height, Color tint);
 
+    // The texture if it is rasterised already (counted as used), else nullptr; never rasterises.
+    SDL_Texture* Find(const std::string& spritePath, int width, int height, Color tint = {});
+
+    // A texture of the sprite already rasterised at a size within `ratio` of width x height either
+    // way (the nearest), to be drawn scaled; nullptr when there is none.
+    SDL_Texture* FindNear(const std::string& spritePath, int width, int height, Color tint, float ratio);
+
     // Natural size of the file or element in SVG pixels (for preserving aspect); nullopt on failure.
     std::optional<SvgBounds> NaturalSize(const std::string& spritePath);
 
@@ -78,6 +85,7 @@ private:
         std::uint64_t frameUsed = 0;
     };
 
+    static Key KeyOf(const std::string& spritePath, int width, int height, Color tint);
     const SvgRasterizer* Document(const std::string& file);
     std::string Resolve(const std::string& file) const;
     SDL_Texture* Create(const SpritePath& path, const std::string& spritePath, int width, int height,

@@ -143,6 +143,34 @@ TEST_F(SpriteCacheTest, ReleasesWhatNoRecentFrameUsed) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+// A moving size borrows the nearest raster of the same sprite and tint within the ratio, and
+// rasterises nothing; Find hands out only the exact size.
+TEST_F(SpriteCacheTest, FindsTheNearestRasterWithinARatio) {
+    auto cache = MakeCache({fixtureSprites});
+    SDL_Texture* small = cache->Get("red_square.svg", 40, 40);
+    SDL_Texture* large = cache->Get("red_square.svg", 60, 60);
+    SDL_Texture* blue = cache->Get("red_square.svg", 50, 50, Color{0, 0, 1, 1});
+    ASSERT_TRUE(small && large && blue);
+    const struct {
+        int width, height;
+        Color tint;
+        SDL_Texture* expected;
+        const char* what;
+    } cases[] = {
+        {44, 44, Color{}, small, "nearer the smaller"},
+        {56, 58, Color{}, large, "nearer the larger"},
+        {50, 50, Color{0, 0, 1, 1}, blue, "the same tint only"},
+        {40, 70, Color{}, nullptr, "one side beyond the ratio"},
+        {30, 30, Color{}, nullptr, "smaller than any within the ratio"},
+        {40, 40, Color{0, 1, 0, 1}, nullptr, "no raster of that tint"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cache->FindNear("red_square.svg", c.width, c.height, c.tint, 1.25f), c.expected) << c.what;
+    EXPECT_EQ(cache->Find("red_square.svg", 44, 44), nullptr);
+    EXPECT_EQ(cache->Find("red_square.svg", 40, 40), small);
+    EXPECT_EQ(cache->TextureCount(), 3u) << "looking rasterises nothing";
+}
+
 TEST_F(SpriteCacheTest, BakedTintMatchesADrawTimeTint) {
     auto cache = MakeCache({fixtureSprites});
     const Color tints[] = {{1, 0.5f, 0, 1}, {0.2f, 1, 1, 0.5f}, {1, 1, 1, 1}};
