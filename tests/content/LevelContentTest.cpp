@@ -17,6 +17,7 @@ const LevelTable kLevels[] = {
     {"Gameplay_Lunch", "LunchLevel", {"BPDBPDD", "DD", "BPDD", "BDD"}},
     {"Gameplay_Lunch", "Canvas/PopUps/PopUpCooking/AnimationHolder/Cooking", {"BDDBDD"}},
     {"Gameplay_Lunch", "Canvas/PopUps/PopUpMilk/AnimationHolder/PrepareMilk", {"DDDD"}},
+    {"Gameplay_Birthday", "BirthdayLevel", {"CCCCC"}},
     {"Gameplay_Playground", "PlaygroundLevel", {"DP", "DP", "DP", "DP", "DP", "DDDD"}},
     {"Gameplay_Playroom", "PlayroomLevel", {"DBPD"}},
     {"Gameplay_Bathroom", "BathroomLevel", {"DDBDD", "DDDBD", "DP"}},
