@@ -88,6 +88,8 @@ BENCHMARK(BM_StageLogicFrame)
     ->Arg(bench::StageIndex("MainScene"))
     ->Arg(bench::StageIndex("ChooseBaby"))
     ->Arg(bench::StageIndex("Gameplay_Playroom"))
+    ->Arg(bench::StageIndex("Gameplay_Playground"))
+    ->Arg(bench::StageIndex("Gameplay_Birthday"))
     ->Arg(bench::StageIndex("InteractionLab"))
     ->Arg(bench::StageIndex("ItemLocks"))
     ->Unit(benchmark::kMicrosecond);
