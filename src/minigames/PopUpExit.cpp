@@ -12,7 +12,7 @@ REGISTER_TYPE(PopUpExit) {
 
 void PopUpExit::Close() {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->Play_SoundFX(AudioName::ButtonClick);
-    ClosePopUp(*this, PopUpOf(*this));
+    CloseOwnPopUp(*this);
 }
 
 } // namespace game

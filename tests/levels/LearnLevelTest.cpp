@@ -119,8 +119,10 @@ TEST_F(LearnLevelTest, UpToAspectOnePointFourTheBackgroundGoesToTheOrigin) {
     }
 }
 
-TEST(LearnLevelLayout, EveryTapTargetFitsAtEveryShapeWithEachPopUpOpen) {
-    testing_support::ExpectTapTargetsFit("Gameplay_Learn");
+TEST_F(LearnLevelTest, EveryTapTargetFitsAtEveryShapeWithEachPopUpOpen) {
+    testing_support::TapTargetRules rules;
+    rules.prepare = [] { SceneObject::FindPath("Canvas/Content/ButtonNext", true)->SetActive(true); };
+    EXPECT_GT(testing_support::ExpectTapTargetsFit("Gameplay_Learn", rules), 0);
 }
 
 } // namespace

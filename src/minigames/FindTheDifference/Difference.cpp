@@ -19,7 +19,7 @@ void Difference::OnPointerClick(platform::PointerEventData&) {
         image->SetEnabled(true);
         image->color = {1.0f, 1.0f, 1.0f, 1.0f};
     }
-    if (FindTheDifferenceGameManager* game = FindTheDifferenceGameManager::Instance.Get())
+    if (FindTheDifferenceGameManager* game = FindTheDifferenceGameManager::Instance())
         game->FoundDifference();
     else
         platform::Log::Error("Difference on " + sceneObject().Path() + ": there is no game to tell");

@@ -48,15 +48,10 @@ bool NotFound(SceneObject* area) {
     return difference && difference->enabled();
 }
 
-platform::CanvasGroup& GroupOf(SceneObject& object) {
-    if (auto* group = object.GetComponent<platform::CanvasGroup>()) return *group;
-    return *object.AddComponent<platform::CanvasGroup>();
-}
-
 } // namespace
 
 void FindTheDifferenceGameManager::OnCreate() {
-    Instance = this;
+    BecomeInstance(this);
     SceneObject* left = sceneObject().FindChild(kLeftPicture);
     SceneObject* right = sceneObject().FindChild(kRightPicture);
     leftPic = left ? left->GetComponent<platform::Image>() : nullptr;
@@ -85,15 +80,8 @@ int FindTheDifferenceGameManager::LevelCount() const {
     return m_data ? static_cast<int>(m_data->levels.size()) : 0;
 }
 
-SceneObject* FindTheDifferenceGameManager::ExitButton() const {
-    SceneObject* exit = sceneObject().FindChild("ButtonExit");
-    if (!exit)
-        Log::Warning("FindTheDifferenceGameManager on " + sceneObject().Path() + ": no \"ButtonExit\"");
-    return exit;
-}
-
 void FindTheDifferenceGameManager::Restart() {
-    if (SceneObject* exit = ExitButton()) exit->SetActive(true);
+    ShowExitButton(*this, true);
     const int count = LevelCount();
     if (count == 0) {
         // Nothing to play: the exit button stays, so the child can always leave.
@@ -153,48 +141,27 @@ void FindTheDifferenceGameManager::LoadLevel(int levelIndex) {
 void FindTheDifferenceGameManager::FoundDifference() {
     ++foundDifferences;
     if (foundDifferences != differencesToFound) return;
-    if (miniGameDone)
-        miniGameDone->Rise(miniGameIndex);
-    else
-        Log::Error("FindTheDifferenceGameManager on " + sceneObject().Path() +
-                   ": miniGameDone is not set; nobody hears the end");
+    RaiseDone(*this, miniGameDone.get(), miniGameIndex, nullptr);
     Finished();
 }
 
 void FindTheDifferenceGameManager::Finished() {
     Log::Info("Finished find the difference miniGame");
-    if (SceneObject* exit = ExitButton()) exit->SetActive(false);
-    StartSequence("FadeOut", FadeOut());
+    ShowExitButton(*this, false);
+    CloseOwnPopUp(*this);
+    FadeOutGame(*this, kFadeOutSlow);
 }
 
 void FindTheDifferenceGameManager::ShowMiniGame() {
-    GroupOf(sceneObject()).alpha = 0.0f;
-    sceneObject().SetActive(true);
-    StartSequence("FadeIn", FadeIn());
-}
-
-platform::Sequence FindTheDifferenceGameManager::FadeIn() {
-    platform::CanvasGroup& group = GroupOf(sceneObject());
-    do {
-        group.alpha += 0.04f;
-        co_await platform::WaitForSeconds(0.01f);
-    } while (group.alpha < 1.0f);
-}
-
-platform::Sequence FindTheDifferenceGameManager::FadeOut() {
-    ClosePopUp(*this, PopUpOf(*this));
-    platform::CanvasGroup& group = GroupOf(sceneObject());
-    group.alpha = 1.0f;
-    do {
-        group.alpha -= 0.01f;
-        co_await platform::WaitForSeconds(0.01f);
-    } while (group.alpha > 0.0f);
+    FadeInGame(*this, kFadeIn);
 }
 
 void FindTheDifferenceGameManager::Help() {
     // A hint stops what runs, fades included; a game caught fading in is shown whole rather than
     // left half see-through.
-    if (IsRunning("FadeIn")) GroupOf(sceneObject()).alpha = 1.0f;
+    if (IsRunning("FadeIn")) {
+        if (platform::CanvasGroup* group = CanvasGroupOf(*this)) group->alpha = 1.0f;
+    }
     StopAllSequences();
     for (SceneObject* holder : {leftDifferences.Get(), rightDifferences.Get()}) {
         if (!holder) continue;

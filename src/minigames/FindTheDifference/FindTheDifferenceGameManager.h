@@ -1,5 +1,6 @@
 #pragma once
 
+#include "minigames/PopUpGame.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Sequence.h"
@@ -27,15 +28,14 @@ class GameEvent_Int;
 // "AnimationHolder/BookHolder/AnimationHolder/LeftPicture/Differences" and its "RightPicture" twin:
 // an invisible area "Diff" with a `Difference` and its circle "Diff" as the only child. The first
 // opening shows a random puzzle; every later one the puzzle drawn at the opening before.
-class FindTheDifferenceGameManager : public platform::Component {
+// `Instance()` is the manager created last.
+class FindTheDifferenceGameManager : public platform::Component,
+                                     public LastCreated<FindTheDifferenceGameManager> {
 public:
     int32_t miniGameIndex = 0;
     std::shared_ptr<GameEvent_Int> miniGameDone;
     std::shared_ptr<FindTheDifferenceData> m_data;
     platform::Sprite selectorCircleSprite;
-
-    // The last manager created.
-    static inline platform::Ref<FindTheDifferenceGameManager> Instance;
 
     void Restart();
     void LoadLevel(int levelIndex);
@@ -54,9 +54,6 @@ public:
 private:
     void Finished();
     int LevelCount() const;
-    platform::SceneObject* ExitButton() const;
-    platform::Sequence FadeIn();
-    platform::Sequence FadeOut();
     platform::Sequence HintOn(platform::Ref<platform::SceneObject> area);
 
     platform::Ref<platform::Image> leftPic, rightPic;
