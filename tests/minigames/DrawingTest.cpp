@@ -182,7 +182,7 @@ TEST_F(DrawingTest, WithoutAPainterOrAChannelEachStepSaysSoAndFinishingStillClos
     drawing->ChangeDrawingColor(nullptr);
     EXPECT_TRUE(LogContains("ChangeDrawingColor without a button"));
     Tap(kPopUp + "/AnimationHolder/ButtonDone");
-    EXPECT_TRUE(LogContains("miniGameDone is not set"));
+    EXPECT_TRUE(LogContains("nobody hears the end"));
     StepSeconds(1.5f);
     EXPECT_FALSE(Object(kPopUp)->activeSelf());
 }
