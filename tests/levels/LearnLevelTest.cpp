@@ -4,6 +4,7 @@
 #include "interaction/GameEvent_Int.h"
 #include "levels/LearnLevelManager.h"
 #include "platform/Resources.h"
+#include "platform/physics/Collider.h"
 #include "shell/GlobalVariables.h"
 #include "support/ScreenShapes.h"
 
@@ -122,6 +123,8 @@ TEST_F(LearnLevelTest, UpToAspectOnePointFourTheBackgroundGoesToTheOrigin) {
 TEST_F(LearnLevelTest, EveryTapTargetFitsAtEveryShapeWithEachPopUpOpen) {
     testing_support::TapTargetRules rules;
     rules.prepare = [] { SceneObject::FindPath("Canvas/Content/ButtonNext", true)->SetActive(true); };
+    // The jigsaw's slots take the pieces dropped on them; the child taps the pieces.
+    rules.tappable = [](const platform::Collider& c) { return !c.sceneObject().CompareTag("PuzzleSlot"); };
     EXPECT_GT(testing_support::ExpectTapTargetsFit("Gameplay_Learn", rules), 0);
 }
 
