@@ -13,15 +13,13 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics2D.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/HitTester.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRect.h"
 #include "studio/ColorPalette.h"
-#include "studio/ComplexDrawable.h"
-#include "studio/Step.h"
+#include "studio/RegionPaint.h"
 #include "studio/UndoController.h"
 
 namespace game {
@@ -44,27 +42,6 @@ REGISTER_TYPE(MiniGameColoringBook) {
         .Method("ColoringDone", &MiniGameColoringBook::ColoringDone)
         .Method("TargetDraw", &MiniGameColoringBook::TargetDraw);
 }
-
-namespace {
-
-// The fill of the studio's regions: a "Drawable" or "Background" region whose tint is not the
-// colour yet takes it, with the parts it paints along, as one undoable paint step. "Sky" and a
-// region already in the colour record nothing.
-void FillRegion(SceneObject& part, platform::Color color, UndoController* undo) {
-    if (!part.CompareTag("Drawable") && !part.CompareTag("Background")) return;
-    auto* renderer = part.GetComponent<platform::SpriteRenderer>();
-    if (!renderer || renderer->color == color) return;
-    Step step;
-    step.type = Step::Paint;
-    step.target = &part;
-    step.color = renderer->color;
-    step.previewColor = color;
-    if (undo) undo->AddStep(step);
-    renderer->color = color;
-    if (auto* complex = part.GetComponent<ComplexDrawable>()) complex->PaintObjects(color);
-}
-
-} // namespace
 
 void MiniGameColoringBook::OnCreate() {
     const float aspect = platform::Screen::aspect();
@@ -152,7 +129,9 @@ void MiniGameColoringBook::TargetDraw() {
     }
     SceneObject& part = hit->sceneObject();
     Log::Info("HIT! " + part.name + part.tag);
-    FillRegion(part, currentColor, undoController.Get());
+    // "Sky" is never filled; the other regions as the studio fills them.
+    if (part.CompareTag("Drawable") || part.CompareTag("Background"))
+        PaintRegion(part, currentColor, undoController.Get());
 }
 
 void MiniGameColoringBook::ToggleColors() {
