@@ -22,6 +22,8 @@ const LevelTable kLevels[] = {
     {"Gameplay_Playroom", "PlayroomLevel", {"DBPD"}},
     {"Gameplay_Bathroom", "BathroomLevel", {"DDBDD", "DDDBD", "DP"}},
     {"Gameplay_Sleep", "SleepLevel", {"DP", "DDPBPD", "DDPBP"}},
+    // The cards open the games; each game's index comes back on the channel to the manager's own code.
+    {"Gameplay_Learn", "LearnLevel", {"CCCCC"}},
 };
 
 class LevelContentTest : public testing_support::EngineTest {
