@@ -69,7 +69,8 @@ done
 wait_log "Puzzle Finished!"
 sleep 2.5
 click 480 120 # the next button
-wait_log "Music is allready playing" 10
+# The next level of the day is the learn level, which counts its five games as it starts.
+wait_log " I 5" 10
 kill -TERM "$game"
 status=0
 wait "$game" || status=$?
