@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,9 @@ namespace {
 struct Store {
     std::string file;
     bool inMemoryOnly = false;
+    // What this game changed since it last saved: a value, or nothing for a key deleted.
+    std::map<std::string, std::optional<int>> changes;
+    bool deletedAll = false;
 };
 
 Store& State() {
@@ -97,13 +101,68 @@ void Unreadable(const std::string& shown, const std::string& why) {
                            shown, why));
 }
 
-// Removes a temporary file that a save cut short left behind (a link is removed, not followed).
-void RemoveStaleTemp(const std::string& temp) {
-    struct stat st;
-    if (::lstat(temp.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
-    if (::unlink(temp.c_str()) == 0)
-        Log::Warning(fmt::format("Preferences: removed {}, left by a save that did not finish", temp));
+// A folder, a fifo, a device: nothing of the game's to read, rename or write over.
+void NotAFile(const std::string& shown) {
+    State().inMemoryOnly = true;
+    Log::Error(fmt::format("Preferences {}: not a regular file; it is left untouched and nothing is "
+                           "saved this run",
+                           shown));
 }
+
+// Every save writes a temporary file of its own: "<store>.tmp." and six characters.
+constexpr const char* kTempSuffix = ".tmp.XXXXXX";
+
+// The advisory lock that copies of the game sharing a store take around changing it:
+// "<store>.lock", beside the store and never removed. With `wait`, waits for another copy's
+// save to finish; without, gives up at once when another copy holds it. False without the lock.
+class StoreLock {
+public:
+    StoreLock(const std::string& target, bool wait) {
+        fd_ =
+            ::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat st;
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) Release();
+        while (fd_ >= 0 && ::flock(fd_, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0)
+            if (errno != EINTR) Release();
+    }
+    ~StoreLock() { Release(); }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    void Release() {
+        if (fd_ >= 0) ::close(fd_); // closing lets the lock go
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
+// Removes the temporary files that saves cut short left behind (links are removed, not followed).
+// Only under the store's lock: no other copy of the game is in the middle of a save then.
+void RemoveStaleTemps(const fs::path& target) {
+    const std::string legacy = target.filename().string() + ".tmp";
+    const size_t uniqueLength = legacy.size() + std::strlen(kTempSuffix) - std::strlen(".tmp");
+    std::error_code ec;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != legacy &&
+            (name.size() != uniqueLength || name.compare(0, legacy.size() + 1, legacy + ".") != 0))
+            continue;
+        struct stat st;
+        const std::string temp = it->path().string();
+        if (::lstat(temp.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
+        if (::unlink(temp.c_str()) == 0)
+            Log::Warning(fmt::format("Preferences: removed {}, left by a save that did not finish", temp));
+    }
+}
+
+enum class Disk { Read, Missing, Failed };
+
+// Reads the store at `file` (a regular file, opened without waiting on anything else): Failed
+// has already said why, in a line of its own.
+Disk ReadStore(const std::string& file, const std::string& target, std::map<std::string, int>& out);
 
 // Reads at most `limit` + 1 bytes, so that a file that grew past the limit is seen to be too big.
 bool ReadAtMost(int fd, size_t limit, std::string& out, int& error) {
@@ -180,32 +239,67 @@ std::string Preferences::DefaultFile() {
     return (base / "fairytale" / "preferences.json").string();
 }
 
-void Preferences::Open(const std::string& file) {
-    State() = Store{file, false};
-    Values().clear();
-    const std::string target = ResolveLinks(file).string();
-    RemoveStaleTemp(file + ".tmp");
-    if (target != file) RemoveStaleTemp(target + ".tmp");
+namespace {
 
+Disk ReadStore(const std::string& file, const std::string& target, std::map<std::string, int>& out) {
     struct stat st;
     if (::stat(file.c_str(), &st) != 0) {
-        if (errno != ENOENT) Unreadable(file, ErrnoText(errno)); // missing: an empty store
-        return;
+        if (errno == ENOENT) return Disk::Missing;
+        Unreadable(file, ErrnoText(errno));
+        return Disk::Failed;
     }
-    if (!S_ISREG(st.st_mode)) return Corrupt(file, target, "cannot be read");
-    if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) return Corrupt(file, target, "larger than 1 MB");
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Unreadable(file, ErrnoText(errno));
+    if (!S_ISREG(st.st_mode)) {
+        NotAFile(file);
+        return Disk::Failed;
+    }
+    // Without waiting: what is opened may have been swapped for a fifo since it was looked at.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Unreadable(file, ErrnoText(errno));
+        return Disk::Failed;
+    }
     std::string text;
     int error = 0;
-    bool read = ReadAtMost(fd, kMaxFileBytes, text, error);
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool read = regular && ReadAtMost(fd, Preferences::kMaxFileBytes, text, error);
     ::close(fd);
-    if (!read) return Unreadable(file, ErrnoText(error));
-    if (text.size() > kMaxFileBytes) return Corrupt(file, target, "larger than 1 MB");
+    if (!regular) {
+        NotAFile(file);
+        return Disk::Failed;
+    }
+    if (!read) {
+        Unreadable(file, ErrnoText(error));
+        return Disk::Failed;
+    }
     std::string why;
     std::map<std::string, int> loaded;
-    if (!Parse(text, loaded, why)) return Corrupt(file, target, why);
-    Values() = std::move(loaded);
+    if (text.size() > Preferences::kMaxFileBytes)
+        why = "larger than 1 MB";
+    else
+        Preferences::Parse(text, loaded, why); // says why when it fails
+    if (!why.empty()) {
+        Corrupt(file, target, why);
+        return State().inMemoryOnly ? Disk::Failed : Disk::Missing;
+    }
+    out = std::move(loaded);
+    return Disk::Read;
+}
+
+} // namespace
+
+void Preferences::Open(const std::string& file) {
+    State() = Store{};
+    State().file = file;
+    Values().clear();
+    const fs::path target = ResolveLinks(file);
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return NotAFile(file);
+    // A start never waits for another copy's save: a save replaces the store whole, at once, so
+    // it reads whole without the lock. Only with the lock are leftovers of cut-short saves cleared.
+    StoreLock lock(target.string(), false);
+    if (lock) RemoveStaleTemps(target);
+    std::map<std::string, int> loaded;
+    if (ReadStore(file, target.string(), loaded) == Disk::Read) Values() = std::move(loaded);
 }
 
 const std::string& Preferences::File() {
@@ -227,32 +321,61 @@ int Preferences::GetInt(const std::string& key, int defaultValue) {
 
 void Preferences::SetInt(const std::string& key, int value) {
     Values()[key] = value;
+    State().changes[key] = value;
 }
 void Preferences::DeleteKey(const std::string& key) {
     Values().erase(key);
+    State().changes[key] = std::nullopt;
 }
 void Preferences::DeleteAll() {
     Values().clear();
+    State().changes.clear();
+    State().deletedAll = true;
 }
 
 bool Preferences::Save() {
-    const std::string& file = State().file;
+    Store& store = State();
+    const std::string& file = store.file;
     if (file.empty()) return false;
-    if (State().inMemoryOnly) {
+    if (store.inMemoryOnly) {
         Log::Warning(fmt::format("Preferences {}: not saved, the store on disk is left untouched", file));
         return false;
     }
-    nlohmann::json j = nlohmann::json::object();
-    for (const auto& [k, v] : Values())
-        j[k] = v;
-    const std::string text = j.dump(2) + "\n";
     const fs::path target = ResolveLinks(file);
     std::error_code ec;
     if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
-    // Created afresh: a file or link planted under the temporary name is removed, never followed.
-    const std::string temp = target.string() + ".tmp";
-    ::unlink(temp.c_str()); // a folder in its place stays, and the exclusive open refuses it
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    StoreLock lock(target.string(), true);
+    if (!lock) {
+        Log::Error(fmt::format("Preferences {}: could not be saved (its lock {}.lock cannot be taken)", file,
+                               target.string()));
+        return false;
+    }
+    // Another copy of the game may have saved since: its values stay, with this game's changes
+    // on top. A store that went missing is written again from what this game holds.
+    std::map<std::string, int> merged;
+    switch (ReadStore(file, target.string(), merged)) {
+    case Disk::Failed:
+        return false; // said why; nothing is written over it
+    case Disk::Missing:
+        merged = Values();
+        break;
+    case Disk::Read:
+        if (store.deletedAll) merged.clear();
+        for (const auto& [key, value] : store.changes)
+            if (value)
+                merged[key] = *value;
+            else
+                merged.erase(key);
+        break;
+    }
+    nlohmann::json j = nlohmann::json::object();
+    for (const auto& [k, v] : merged)
+        j[k] = v;
+    const std::string text = j.dump(2) + "\n";
+    // A name of its own, created afresh: another copy's temporary file, or a file or link planted
+    // beside the store, is never touched or followed.
+    std::string temp = target.string() + kTempSuffix;
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
@@ -261,6 +384,9 @@ bool Preferences::Save() {
         if (fd >= 0) ::unlink(temp.c_str());
         return false;
     }
+    Values() = std::move(merged);
+    store.changes.clear();
+    store.deletedAll = false;
     if (!SyncFolder(target.parent_path())) {
         Log::Error(fmt::format("Preferences {}: saved, but its folder could not be flushed to disk", file));
         return false;

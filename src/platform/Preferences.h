@@ -7,19 +7,26 @@
 namespace platform {
 
 // The persistent store of integers by key: one flat JSON object in one file. Saving writes a
-// temporary file beside the store (created afresh, never through a link planted in its place),
-// flushes it to disk, renames it over the old one and flushes the folder, so a crash never leaves
-// a half-written store. A store that is a symbolic link is read and written through to its target.
+// temporary file of its own beside the store ("<file>.tmp." and six characters, created afresh,
+// never through a link planted in its place), flushes it to disk, renames it over the old one and
+// flushes the folder, so a crash never leaves a half-written store and the store on disk is never
+// empty. A store that is a symbolic link is read and written through to its target.
+//
+// Copies of the game may share a store: each save takes an advisory lock ("<file>.lock", never
+// removed) and reads the store again under it, so what another copy saved meanwhile stays, with
+// this game's own changes (values set, keys deleted) on top. A start never waits for the lock;
+// it clears the temporary files of cut-short saves only while it holds it, so it never removes
+// another copy's.
 //
 // What is never lost: a corrupt store (not a flat object of 32-bit integers, or larger than 1 MB)
 // is moved aside as "<file>.corrupt" ("<file>.corrupt.1", ".2", ... when that name is taken) and
 // the game starts with an empty store. A store that exists but cannot be read (permissions, a
-// failing disk) is not corrupt: it is left untouched, the game runs with a store in memory only,
-// and Save refuses to write over it.
+// failing disk), or is no regular file at all (a folder, a fifo, a device), is not corrupt: it is
+// left untouched, the game runs with a store in memory only, and Save refuses to write over it.
 class Preferences {
 public:
-    // Chooses the file and loads it (a missing file is an empty store); removes a temporary file
-    // left by a save that was cut short.
+    // Chooses the file and loads it (a missing file is an empty store); removes the temporary
+    // files left by saves that were cut short.
     static void Open(const std::string& file);
     static const std::string& File();
 

@@ -145,9 +145,11 @@ TEST_F(ItemStateTest, AnUnlockThatCannotBeSavedHoldsAndLosesNothingStored) {
     Preferences::SetInt("SoundOn", 1);
     ASSERT_TRUE(Preferences::Save());
     Open(AdsProfile::Instant);
-    std::filesystem::create_directories(prefsFile + ".tmp"); // the store cannot be written now
+    // A folder where the store's lock file belongs: the store cannot be written now.
+    std::filesystem::remove(prefsFile + ".lock");
+    std::filesystem::create_directories(prefsFile + ".lock");
     WatchVideoFor("ItemLunch");
-    std::filesystem::remove_all(prefsFile + ".tmp");
+    std::filesystem::remove_all(prefsFile + ".lock");
     EXPECT_FALSE(Locked("ItemLunch"));
     EXPECT_TRUE(LogContains("could not be saved"));
     EXPECT_TRUE(LogContains("The unlock of \"ItemLunch\" could not be saved"));
