@@ -1,8 +1,10 @@
 #include "platform/Assets.h"
 #include "SourcePaths.h"
+#include "platform/Log.h"
 #include "platform/SceneTree.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <fstream>
 #include <sstream>
 
@@ -33,16 +35,43 @@ bool StaysInsideAssets(const std::string& relative) {
     return true;
 }
 
-std::optional<std::filesystem::path> Assets::Resolve(const std::string& relative) {
-    // Authored names never climb out of the asset folders.
+namespace {
+
+// Whether `file` (a real path, no links, no "..") lies in the folder `root` names.
+bool Inside(const std::filesystem::path& file, const std::filesystem::path& root) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(root, ec);
+    if (ec) return false;
+    const std::filesystem::path rel = file.lexically_relative(real);
+    return !rel.empty() && *rel.begin() != ".." && !rel.is_absolute();
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> Assets::ResolveIn(const std::vector<std::filesystem::path>& roots,
+                                                       const std::string& relative, std::string& refusal) {
+    // Authored names never climb out of the asset folders, and neither do the links in them.
     if (!StaysInsideAssets(relative)) return std::nullopt;
     std::filesystem::path rel(relative);
-    for (const auto& root : RootList()) {
+    for (const auto& root : roots) {
         std::error_code ec;
         std::filesystem::path candidate = root / rel;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+        if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+        const std::filesystem::path real = std::filesystem::canonical(candidate, ec);
+        for (const auto& r : roots)
+            if (!ec && Inside(real, r)) return candidate;
+        refusal = fmt::format("{} leads to {}, outside the asset folders; it is not read", candidate.string(),
+                              ec ? "a place that cannot be followed" : real.string());
+        return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> Assets::Resolve(const std::string& relative) {
+    std::string refusal;
+    std::optional<std::filesystem::path> file = ResolveIn(RootList(), relative, refusal);
+    if (!refusal.empty()) Log::Error(refusal);
+    return file;
 }
 
 std::optional<std::string> Assets::ReadText(const std::filesystem::path& file) {

@@ -1,5 +1,6 @@
 #include "platform/render/SpriteCache.h"
 
+#include "platform/Assets.h"
 #include "platform/SceneTree.h"
 #include "platform/render/RenderDevice.h"
 
@@ -139,15 +140,11 @@ std::optional<SvgBounds> SpriteCache::NaturalSize(const std::string& spritePath)
     return bounds;
 }
 
-std::string SpriteCache::Resolve(const std::string& file) const {
-    namespace fs = std::filesystem;
-    if (!StaysInsideAssets(file)) return ""; // sprites come from the asset folders only
-    std::error_code ec;
-    for (const auto& root : roots) {
-        fs::path candidate = fs::path(root) / file;
-        if (fs::is_regular_file(candidate, ec)) return candidate.string();
-    }
-    return "";
+std::string SpriteCache::Resolve(const std::string& file, std::string& refusal) const {
+    // Sprites come from the sprite folders only, links in them included.
+    const std::vector<std::filesystem::path> folders(roots.begin(), roots.end());
+    const std::optional<std::filesystem::path> found = Assets::ResolveIn(folders, file, refusal);
+    return found ? found->string() : "";
 }
 
 // Parses each file once; a failed file is remembered (as nullptr) and reported once for it.
@@ -159,8 +156,11 @@ const SvgRasterizer* SpriteCache::Document(const std::string& file) {
     }
     std::string error;
     std::unique_ptr<SvgRasterizer> svg;
-    const std::string resolved = Resolve(file);
-    if (resolved.empty()) {
+    std::string refusal;
+    const std::string resolved = Resolve(file, refusal);
+    if (!refusal.empty()) {
+        error = "sprite file '" + file + "': " + refusal;
+    } else if (resolved.empty()) {
         error = "sprite file '" + file + "' not found in any assets folder";
         for (const auto& root : roots)
             error += (&root == &roots.front() ? " (" : ", ") + root;

@@ -87,7 +87,8 @@ private:
 
     static Key KeyOf(const std::string& spritePath, int width, int height, Color tint);
     const SvgRasterizer* Document(const std::string& file);
-    std::string Resolve(const std::string& file) const;
+    // The file in the sprite folders; empty when absent, or (said in `refusal`) leading out of them.
+    std::string Resolve(const std::string& file, std::string& refusal) const;
     SDL_Texture* Create(const SpritePath& path, const std::string& spritePath, int width, int height,
                         Color tint);
     void Fail(const std::string& spritePath, const std::string& message);

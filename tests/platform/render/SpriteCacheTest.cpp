@@ -76,6 +76,26 @@ TEST_F(SpriteCacheTest, SearchesRootsInOrder) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A link among the sprites that leads out of the sprite folders is refused with a line saying so,
+// never opened.
+TEST_F(SpriteCacheTest, ALinkOutOfTheSpriteFoldersIsRefused) {
+    const fs::path root = fs::temp_directory_path() / "sprite_cache_link_root";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::create_symlink("/etc/passwd", root / "evil.svg");
+    fs::create_symlink(fs::path(fixtureSprites) / "red_square.svg", root / "fine.svg");
+    auto cache = MakeCache({root.string(), fixtureSprites});
+    EXPECT_FALSE(cache->Get("evil.svg", 8, 8));
+    EXPECT_EQ(DrawnRed(cache->Get("fine.svg", 8, 8)), 255)
+        << "a link into the other sprite folder is followed";
+    fs::remove_all(root);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("sprite file 'evil.svg': " + (root / "evil.svg").string() +
+                             " leads to /etc/passwd, outside the asset folders; it is not read"),
+              std::string::npos)
+        << errors[0];
+}
+
 TEST_F(SpriteCacheTest, NewSizesReuseTheParsedFileAndOldSizesAreDropped) {
     auto cache = MakeCache({fixtureSprites}, SpriteCache::Limits{1u << 30, 2});
     SDL_Texture* first = nullptr;
