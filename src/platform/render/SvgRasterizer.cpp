@@ -1,9 +1,13 @@
 #include "platform/render/SvgRasterizer.h"
 
+#include "platform/Assets.h"
+
 #include <cairo.h>
+#include <gio/gio.h>
 #include <librsvg/rsvg.h>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace platform {
@@ -46,8 +50,27 @@ SpritePath SpritePath::Parse(const std::string& spritePath) {
 }
 
 std::unique_ptr<SvgRasterizer> SvgRasterizer::Open(const std::string& filePath, std::string& error) {
+    std::optional<std::string> text = Assets::ReadText(filePath);
+    if (!text) {
+        error = "cannot load SVG '" + filePath + "': it cannot be read";
+        return nullptr;
+    }
+    // Sprites need no entities, and the XML parser's handling of them (expansion, loops) is where
+    // a hostile file does its harm: a file that declares any is refused before it is parsed.
+    if (text->find("<!ENTITY") != std::string::npos) {
+        error =
+            "SVG '" + filePath + "' declares entities (<!ENTITY ...>), which sprites may not; it is not read";
+        return nullptr;
+    }
+    // Parsed from the text just checked; the file still names where relative references start.
+    GInputStream* stream =
+        g_memory_input_stream_new_from_data(text->data(), static_cast<gssize>(text->size()), nullptr);
+    GFile* base = g_file_new_for_path(filePath.c_str());
     GError* gerror = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(filePath.c_str(), &gerror);
+    RsvgHandle* handle =
+        rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &gerror);
+    g_object_unref(base);
+    g_object_unref(stream);
     if (!handle) {
         error = "cannot load SVG '" + filePath + "': " + TakeMessage(gerror);
         return nullptr;

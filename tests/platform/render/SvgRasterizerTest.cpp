@@ -117,6 +117,9 @@ TEST(SvgRasterizerTest, ErrorsNameTheFileAndTheMissingPart) {
         {Sprite("no_such_file.svg"), "no_such_file.svg"},
         {Sprite("broken.svg"), "broken.svg"},
         {Sprite("two_ids.svg#middle"), "'middle'"},
+        // Entities are refused before the file is parsed (a loop of them is the XML parser's trouble).
+        {Sprite("entity_loop.svg"),
+         "entity_loop.svg' declares entities (<!ENTITY ...>), which sprites may not; it is not read"},
     };
     for (const Case& c : cases) {
         RgbaImage image;
