@@ -110,12 +110,43 @@ TTF_Font* TextRasterizer::Font(TextStyle style, int pixelSize) {
     return font;
 }
 
+namespace {
+
+// At least how large the font library's surface of `text` would be, from the glyphs' metrics
+// alone: the widest line (or the wrap width) by the lines it takes at the least, rim included.
+bool LargerThanMaxSide(TTF_Font* font, const std::string& text, int wrapWidth, int outline) {
+    long long lines = 0, widest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        int width = 0, height = 0;
+        if (end > start) TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &width, &height);
+        if (wrapWidth > 0 && width > wrapWidth) {
+            lines += (width + wrapWidth - 1) / wrapWidth;
+            widest = wrapWidth;
+        } else {
+            lines += 1;
+            widest = std::max<long long>(widest, width);
+        }
+        start = end + 1;
+    }
+    const long long rim = 2LL * outline;
+    return widest + rim > TextRasterizer::kMaxSide ||
+           lines * TTF_FontLineSkip(font) + rim > TextRasterizer::kMaxSide;
+}
+
+} // namespace
+
 SDL_Surface* TextRasterizer::Render(const std::string& text, int pixelSize, TextStyle style, int wrapWidth,
-                                    TextAlignX alignX, int outline, SDL_Surface** rim) {
+                                    TextAlignX alignX, int outline, SDL_Surface** rim, bool* tooLarge) {
     TTF_Font* font = Font(style, pixelSize);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, WrappedAlign(alignX));
     if (outline > 0 && wrapWidth > 0) wrapWidth = std::max(1, wrapWidth - 2 * outline);
+    // Refused before anything is drawn: such a surface would take hundreds of megabytes.
+    if (LargerThanMaxSide(font, text, wrapWidth, outline)) {
+        if (tooLarge) *tooLarge = true;
+        return nullptr;
+    }
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapWidth));
     if (!surface || outline <= 0) return surface; // no surface: e.g. only whitespace, nothing to draw
@@ -156,9 +187,19 @@ const TextRasterizer::Rendered* TextRasterizer::Get(const std::string& text, int
         return &found->second.rendered;
     }
     SDL_Surface* rim = nullptr;
-    SDL_Surface* surface = Render(text, pixelSize, style, wrapWidth, alignX, outline, &rim);
+    bool tooLarge = false;
+    SDL_Surface* surface = Render(text, pixelSize, style, wrapWidth, alignX, outline, &rim, &tooLarge);
     if (!surface) {
         if (rim) SDL_FreeSurface(rim);
+        if (tooLarge && onError && reportedTooLarge.insert(key).second) {
+            size_t shown = std::min<size_t>(text.size(), 40);
+            while (shown < text.size() && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80)
+                --shown; // not inside a letter
+            onError("text \"" + text.substr(0, shown) + (shown < text.size() ? "..." : "") + "\" at " +
+                    std::to_string(pixelSize) + " pixels would be larger than " + std::to_string(kMaxSide) +
+                    " pixels on a side; it is not drawn");
+        }
+        if (reportedTooLarge.size() > maxEntries) reportedTooLarge.clear();
         return nullptr;
     }
     SDL_Texture* texture = TextureOf(surface);
@@ -185,8 +226,12 @@ std::pair<int, int> TextRasterizer::Extent(const std::string& text, TextStyle st
                                            int outline) {
     ExtentKey key{text, style, pixelSize, outline};
     if (auto found = extents.find(key); found != extents.end()) return found->second;
-    SDL_Surface* surface = Render(text, pixelSize, style, 0, TextAlignX::Left, outline, nullptr);
-    const std::pair<int, int> extent = surface ? std::pair(surface->w, surface->h) : std::pair(0, 0);
+    bool tooLarge = false;
+    SDL_Surface* surface = Render(text, pixelSize, style, 0, TextAlignX::Left, outline, nullptr, &tooLarge);
+    // Too large to draw fits no box; nothing to draw fits any.
+    const std::pair<int, int> extent = surface    ? std::pair(surface->w, surface->h)
+                                       : tooLarge ? std::pair(kMaxSide + 1, kMaxSide + 1)
+                                                  : std::pair(0, 0);
     if (surface) SDL_FreeSurface(surface);
     if (extents.size() >= 16 * maxEntries) extents.clear();
     extents.emplace(std::move(key), extent);
@@ -204,7 +249,10 @@ int TextRasterizer::FitPixelSize(const std::string& text, TextStyle style, int m
         std::pair<int, int> extent = Extent(text, style, size, outline);
         if (wrap && extent.first > boxWidth) {
             // Wrapped to the box it takes more lines: measured as drawn.
-            SDL_Surface* surface = Render(text, size, style, boxWidth, TextAlignX::Left, outline, nullptr);
+            bool tooLarge = false;
+            SDL_Surface* surface =
+                Render(text, size, style, boxWidth, TextAlignX::Left, outline, nullptr, &tooLarge);
+            if (tooLarge) return false;
             extent = surface ? std::pair(surface->w, surface->h) : std::pair(0, 0);
             if (surface) SDL_FreeSurface(surface);
         }

@@ -71,6 +71,9 @@ public:
     // that text whose size or box changes every frame (a title that floats) does not pile up.
     std::size_t TextureBytes() const { return textureBytes; }
     static constexpr std::size_t kMemoryCapBytes = 8u << 20;
+    // The largest text drawn, in pixels on a side, as for sprites: larger text (a huge size, a
+    // long text wrapped into a narrow box) is reported once and not drawn.
+    static constexpr int kMaxSide = 8192;
 
 private:
     using Key = std::tuple<std::string, int, TextStyle, int, TextAlignX, int>;
@@ -83,11 +86,12 @@ private:
     };
 
     TTF_Font* Font(TextStyle style, int pixelSize);
-    // The text as a white surface, outline room included (nullptr: nothing to draw); `rim`
-    // receives the outline's surface when `outline` > 0.
     SDL_Texture* TextureOf(SDL_Surface* surface) const;
+    // The text as a white surface, outline room included (nullptr: nothing to draw); `rim`
+    // receives the outline's surface when `outline` > 0. A surface larger than kMaxSide on a side
+    // is not drawn: nullptr, and `tooLarge` says why.
     SDL_Surface* Render(const std::string& text, int pixelSize, TextStyle style, int wrapWidth,
-                        TextAlignX alignX, int outline, SDL_Surface** rim);
+                        TextAlignX alignX, int outline, SDL_Surface** rim, bool* tooLarge = nullptr);
     // The unwrapped text's drawn size (outline room included), remembered; 0 x 0 when nothing
     // is drawn.
     std::pair<int, int> Extent(const std::string& text, TextStyle style, int pixelSize, int outline);
@@ -100,6 +104,7 @@ private:
     std::size_t maxEntries;
     std::map<std::pair<TextStyle, int>, TTF_Font*> fonts; // nullptr: could not open
     std::set<std::string> reportedFonts;
+    std::set<Key> reportedTooLarge;
     std::map<Key, Entry> entries;
     std::map<FitKey, int> fits;
     // The drawn size of unwrapped text at each pixel size asked: it does not depend on the box,

@@ -204,5 +204,47 @@ TEST_F(TextRasterizerTest, FitPixelSizeIsTheLargestSizeThatFits) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Text whose surface would be larger than the largest drawn (a huge size on one long line, a long
+// text wrapped into a box narrower than its letters) is only measured: reported once, not drawn,
+// and never chosen by fitting, so it costs no memory.
+TEST_F(TextRasterizerTest, TextLargerThanTheLargestSurfaceIsReportedOnceAndNotDrawn) {
+    TextRasterizer text(device->Renderer(), Collect());
+    const std::string sentence = "the little fox found a big red apple";
+    struct Case {
+        const char* what;
+        int size, wrapWidth, outline;
+    } cases[] = {
+        {"one long line", 1000, 0, 0},
+        {"wrapped into a narrow box", 1000, 400, 0},
+        {"wrapped, with a rim", 900, 400, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(
+                text.Get(sentence, c.size, TextStyle::Bold, c.wrapWidth, TextAlignX::Left, c.outline));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("text \"the little fox found a big red apple\" at " +
+                                 std::to_string(c.size) +
+                                 " pixels would be larger than 8192 pixels on a side; it is not drawn"),
+                  std::string::npos)
+            << errors[0];
+    }
+    EXPECT_EQ(text.TextureBytes(), 0u);
+    // The smallest size asked is far too large for the box: fitting measures, and draws nothing.
+    errors.clear();
+    const int fitted = text.FitPixelSize(sentence, TextStyle::Bold, 2000, 2000, 400, 100, true);
+    EXPECT_FALSE(text.Get(sentence, fitted, TextStyle::Bold, 400));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(text.TextureBytes(), 0u);
+    // Fitting from a size too large to draw down to a usable one finds the usable one.
+    const int usable = text.FitPixelSize(sentence, TextStyle::Bold, 1000, 10, 400, 100, true);
+    EXPECT_LT(usable, 100);
+    const auto* drawn = text.Get(sentence, usable, TextStyle::Bold, 400);
+    ASSERT_TRUE(drawn);
+    EXPECT_LE(drawn->height, 100);
+}
+
 } // namespace
 } // namespace platform
