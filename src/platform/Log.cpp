@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include "platform/History.h"
+
 #include <cstdio>
 #include <fmt/format.h>
 #include <mutex>
@@ -11,7 +13,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::vector<LogEntry> captured;
+    History<LogEntry> captured{Log::kCaptureLimit};
     std::vector<LogEntry> fromOtherThreads; // waiting to join the capture on the main thread
     std::FILE* file = nullptr;
     bool toStderr = true;
@@ -72,7 +74,7 @@ void JoinOtherThreads(LogState& s) {
     if (s.fromOtherThreads.empty()) return;
     if (s.capture)
         for (LogEntry& e : s.fromOtherThreads)
-            s.captured.push_back(std::move(e));
+            s.captured.Add(std::move(e));
     s.fromOtherThreads.clear();
 }
 
@@ -125,7 +127,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     JoinOtherThreads(s);
-    s.captured.push_back(std::move(entry));
+    s.captured.Add(std::move(entry));
 }
 
 bool Log::OpenFile(const std::string& path) {
@@ -162,13 +164,24 @@ const std::vector<LogEntry>& Log::Captured() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     JoinOtherThreads(s);
-    return s.captured;
+    return s.captured.entries();
+}
+size_t Log::CapturedBase() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    JoinOtherThreads(s);
+    return s.captured.base();
+}
+void Log::ForgetCapturedBefore(size_t number) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.captured.ForgetBefore(number);
 }
 void Log::ClearCapture() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.fromOtherThreads.clear();
-    s.captured.clear();
+    s.captured.Clear();
 }
 void Log::SetClock(std::function<double()> clock) {
     LogState& s = State();

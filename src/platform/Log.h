@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,11 +49,17 @@ public:
     static void SetStderr(bool enabled);
     // The least level written to standard error (the file and the capture get every entry).
     static void SetStderrLevel(LogLevel least);
-    // Every entry since the last ClearCapture (tests and the script runner read it). On by
-    // default; a game that runs for hours with nobody reading it turns it off. Main thread only.
+    // The entries since the last ClearCapture (tests and the script runner read it), the oldest
+    // let go over a long run (see History): Captured()[0] is entry number CapturedBase(), counted
+    // from the first after ClearCapture; a reader says with ForgetCapturedBefore which it no longer
+    // asks about. On by default; a game that runs for hours with nobody reading it turns it off.
+    // Main thread only.
     static void SetCapture(bool enabled);
     static const std::vector<LogEntry>& Captured();
+    static size_t CapturedBase();
+    static void ForgetCapturedBefore(size_t number);
     static void ClearCapture();
+    static constexpr size_t kCaptureLimit = 20000;
     // The clock the entries are stamped with (the engine sets game time). Called under the log's
     // lock from whichever thread writes, so it must be safe to call from any thread.
     static void SetClock(std::function<double()> clock);

@@ -82,7 +82,8 @@ uint64_t Monkey::Fingerprint() const {
         for (const auto& root : stage->roots())
             AddObject(h, *root);
     if (AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>())
-        h.Add(static_cast<uint64_t>(audio->events().size()));
+        h.Add(static_cast<uint64_t>(audio->events().size() +
+                                    (audio->recording() ? audio->recording()->firstEvent() : 0)));
     return h.value;
 }
 
@@ -97,10 +98,11 @@ bool Monkey::Frame() {
     if (failed_ || (hooks_.halted && hooks_.halted())) return false;
     hooks_.stepFrame();
     const auto& lines = Log::Captured();
-    for (; logMark_ < lines.size(); ++logMark_)
-        if (lines[logMark_].level == LogLevel::Error) {
+    const size_t base = Log::CapturedBase();
+    for (logMark_ = std::max(logMark_, base); logMark_ < base + lines.size(); ++logMark_)
+        if (lines[logMark_ - base].level == LogLevel::Error) {
             failed_ = true;
-            why_ = fmt::format("an error line: \"{}\"", lines[logMark_].text);
+            why_ = fmt::format("an error line: \"{}\"", lines[logMark_ - base].text);
             return false;
         }
     if (engine.quitRequested()) {
@@ -180,7 +182,7 @@ bool Monkey::Play(float seconds, std::string& why) {
     end_ = engine.time() + seconds;
     lastChange_ = engine.time();
     lastFingerprint_ = Fingerprint();
-    logMark_ = Log::Captured().size();
+    logMark_ = Log::CapturedBase() + Log::Captured().size();
     failed_ = false;
     lastActions_.clear();
     stagesSeen_ = {startStage_};

@@ -311,10 +311,13 @@ void ScriptRunner::AdvanceSeconds(double seconds) {
         hooks_.stepFrame();
 }
 
+// `at` and the marks are numbers of entries counted from the start, as the log and the recording
+// number them: the oldest entries, before the marks, are let go over a long run.
 bool ScriptRunner::FindLog(const std::string& text, size_t& at) const {
     const auto& lines = Log::Captured();
-    for (size_t i = logMark_; i < lines.size(); ++i)
-        if (lines[i].text.find(text) != std::string::npos) {
+    const size_t base = Log::CapturedBase();
+    for (size_t i = std::max(logMark_, base); i < base + lines.size(); ++i)
+        if (lines[i - base].text.find(text) != std::string::npos) {
             at = i;
             return true;
         }
@@ -327,12 +330,20 @@ bool ScriptRunner::FindSound(const std::string& name, size_t& at) const {
     AudioSystem* audio = Engine::Get().GetSystem<AudioSystem>();
     if (!audio) return false;
     const auto& events = audio->events();
-    for (size_t i = soundMark_; i < events.size(); ++i)
-        if (events[i].kind == AudioEventKind::Play && (events[i].clip == name || events[i].source == name)) {
+    const size_t base = audio->recording() ? audio->recording()->firstEvent() : 0;
+    for (size_t i = std::max(soundMark_, base); i < base + events.size(); ++i) {
+        const AudioEvent& e = events[i - base];
+        if (e.kind == AudioEventKind::Play && (e.clip == name || e.source == name)) {
             at = i;
             return true;
         }
+    }
     return false;
+}
+
+void ScriptRunner::MarkLog(size_t next) {
+    logMark_ = next;
+    Log::ForgetCapturedBefore(next);
 }
 
 bool ScriptRunner::PointAt(const std::string& a, const std::string* b, glm::vec2& out, std::string& why) {
@@ -523,7 +534,7 @@ bool ScriptRunner::WaitLog(const ScriptCommand& c, std::string& why) {
         }
         hooks_.stepFrame();
     }
-    logMark_ = at + 1;
+    MarkLog(at + 1);
     return true;
 }
 
@@ -533,7 +544,7 @@ bool ScriptRunner::ExpectLog(const ScriptCommand& c, std::string& why) {
         why = fmt::format("expected a log line containing \"{}\"", c.args[0]);
         return false;
     }
-    logMark_ = at + 1;
+    MarkLog(at + 1);
     return true;
 }
 
@@ -541,7 +552,7 @@ bool ScriptRunner::ExpectNoLog(const ScriptCommand& c, std::string& why) {
     size_t at = 0;
     if (FindLog(c.args[0], at)) {
         why = fmt::format("expected no log line containing \"{}\", got \"{}\"", c.args[0],
-                          Log::Captured()[at].text);
+                          Log::Captured()[at - Log::CapturedBase()].text);
         return false;
     }
     return true;
@@ -606,12 +617,15 @@ bool ScriptRunner::ExpectSound(const ScriptCommand& c, std::string& why) {
     size_t at = 0;
     const bool played = FindSound(c.args[0], at);
     if (played == wanted) {
-        if (played) soundMark_ = at + 1;
+        if (played) {
+            soundMark_ = at + 1;
+            audio->recording()->ForgetBefore(soundMark_);
+        }
         return true;
     }
     why = wanted ? fmt::format("expected the sound \"{}\" to have played since the last check", c.args[0])
                  : fmt::format("expected no sound \"{}\" since the last check, it played at {:.3f} s",
-                               c.args[0], audio->events()[at].time);
+                               c.args[0], audio->events()[at - audio->recording()->firstEvent()].time);
     return false;
 }
 

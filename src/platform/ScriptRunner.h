@@ -94,6 +94,8 @@ private:
     Hooks hooks_;
     std::string fileName_ = "script";
     std::vector<ScriptCommand> commands_;
+    // Moves the log's mark; the log may let the lines before it go.
+    void MarkLog(size_t next);
     size_t logMark_ = 0;   // log lines before this one have been matched already
     size_t soundMark_ = 0; // likewise for the sounds that played
     bool quitByScript_ = false;

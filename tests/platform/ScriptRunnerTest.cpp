@@ -9,6 +9,8 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <functional>
 #include <gmock/gmock.h>
 #include <map>
 
@@ -266,6 +268,50 @@ TEST_F(ScriptRunnerTest, ExpectSoundReadsTheRecordOfPlaysSinceTheLastCheck) {
             EXPECT_THAT(error, HasSubstr(c.error));
         }
     }
+}
+
+// Over a long run the log and the sound record let their oldest entries go, those before the
+// script's marks first; what a script can ask about (since its last match, since its last check)
+// stays, numbered as before.
+TEST_F(ScriptRunnerTest, ALongRunKeepsTheLogAndTheSoundsBoundedAndWhatScriptsAskAbout) {
+    struct Chatter : Component {
+        int frame = 0;
+        std::function<void(int)> play;
+        void OnFrame() override {
+            ++frame;
+            for (int i = 0; i < 10000; ++i)
+                Log::Info(fmt::format("chatter {}.{}", frame, i));
+            for (int i = 0; i < 5000; ++i)
+                play(i);
+        }
+    };
+    AudioSystem* audio = AudioSystem::Install(true);
+    auto* chatter = SceneObject::Create("Chatter")->AddComponent<Chatter>();
+    chatter->play = [audio, chatter](int i) {
+        const bool marked = i == 4999 && (chatter->frame == 8 || chatter->frame == 10);
+        audio->Start(audio->Clip("Tone1s"), marked ? "Even" : "Odd", 1.0f, false, false);
+    };
+    ScriptRunner runner = Runner();
+    std::string error;
+    ASSERT_TRUE(runner.Parse("frames 8\n"
+                             "expect-log chatter 8.9999\n"
+                             "expect-no-log chatter 8.\n"
+                             "expect-sound Even\n"
+                             "frames 1\n"
+                             "expect-no-sound Even\n"
+                             "expect-log chatter 9.0\n"
+                             "expect-log chatter 9.9999\n"
+                             "frames 1\n"
+                             "expect-sound Even\n",
+                             "p.txt", error))
+        << error;
+    EXPECT_TRUE(runner.Run(error)) << error;
+    EXPECT_LE(Log::Captured().size(), 2 * Log::kCaptureLimit);
+    EXPECT_GE(Log::CapturedBase() + Log::Captured().size(), 100000u) << "every line is counted";
+    EXPECT_EQ(Log::Captured().back().text, "chatter 10.9999");
+    RecordingBackend* record = audio->recording();
+    EXPECT_LE(record->events().size(), 2 * RecordingBackend::kEventLimit);
+    EXPECT_EQ(record->firstEvent() + record->events().size(), 50000u);
 }
 
 // The monkey's pointer, frame by frame, for one seed on a stage where something always moves.

@@ -11,7 +11,7 @@ void RecordingBackend::Add(AudioEventKind kind, const AudioVoice* voice) {
         e.source = voice->source;
         e.volume = voice->audibleVolume();
     }
-    events_.push_back(std::move(e));
+    events_.Add(std::move(e));
 }
 
 void RecordingBackend::Start(AudioVoice& voice, bool /*listenerPaused*/) {
@@ -30,7 +30,7 @@ void RecordingBackend::SetListenerPaused(bool paused, std::span<AudioVoice> /*vo
 
 int RecordingBackend::Count(AudioEventKind kind, const std::string& clip) const {
     int n = 0;
-    for (const auto& e : events_)
+    for (const auto& e : events_.entries())
         n += e.kind == kind && e.clip == clip ? 1 : 0;
     return n;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/History.h"
 #include "platform/audio/AudioBackend.h"
 
 #include <vector>
@@ -26,14 +27,20 @@ public:
     void ApplyVolume(AudioVoice& voice) override;
     void SetListenerPaused(bool paused, std::span<AudioVoice> voices) override;
 
-    const std::vector<AudioEvent>& events() const { return events_; }
-    void Clear() { events_.clear(); }
-    // How many events of `kind` name `clip`.
+    // The events kept: over a long run the oldest go (see History); events()[0] is event number
+    // firstEvent(), counted from the first after Clear.
+    const std::vector<AudioEvent>& events() const { return events_.entries(); }
+    size_t firstEvent() const { return events_.base(); }
+    // A reader no longer asks about the events before `number`.
+    void ForgetBefore(size_t number) { events_.ForgetBefore(number); }
+    void Clear() { events_.Clear(); }
+    static constexpr size_t kEventLimit = 20000;
+    // How many of the events kept are of `kind` and name `clip`.
     int Count(AudioEventKind kind, const std::string& clip) const;
 
 private:
     void Add(AudioEventKind kind, const AudioVoice* voice);
-    std::vector<AudioEvent> events_;
+    History<AudioEvent> events_{kEventLimit};
 };
 
 const char* AudioEventKindName(AudioEventKind kind);
