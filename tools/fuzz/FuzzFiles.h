@@ -7,6 +7,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "SourcePaths.h"
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
 // The loaders read files, so each input is written to a scratch folder of this process first.
 namespace fuzz {
 
@@ -25,6 +29,13 @@ inline std::filesystem::path Write(const std::string& relative, const uint8_t* d
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return file;
+}
+
+// The loaders' set-up: quiet, with the scratch folder searched before the game's own assets.
+inline void ReadScratchFirst() {
+    platform::Log::SetStderr(false);
+    platform::Log::SetCapture(false);
+    platform::Assets::SetRoots({Scratch().string(), FAIRYTALE_ASSETS_DIR});
 }
 
 } // namespace fuzz

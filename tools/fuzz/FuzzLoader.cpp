@@ -2,10 +2,7 @@
 // loader's own error, but never crash, hang or read outside what it was given.
 // The first byte picks what the rest is: a stage, a template or data asset, an animation.
 #include "FuzzFiles.h"
-#include "SourcePaths.h"
-#include "platform/Assets.h"
 #include "platform/DataLoader.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Stages.h"
 
@@ -14,9 +11,7 @@
 using namespace platform;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Log::SetStderr(false);
-    Log::SetCapture(false);
-    Assets::SetRoots({fuzz::Scratch().string(), FAIRYTALE_ASSETS_DIR});
+    fuzz::ReadScratchFirst();
     return 0;
 }
 
