@@ -3,9 +3,9 @@
 #include "platform/render/SpriteCache.h"
 #include "support/HeadlessDevice.h"
 
-#include <array>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
