@@ -13,6 +13,7 @@
 #include "shell/AdsHooks.h"
 #include "shell/MenuManager.h"
 #include "shell/StageSearch.h"
+#include "shell/TextCatalogue.h"
 
 #include <cmath>
 
@@ -202,12 +203,15 @@ void AdsManager::IsVideoRewardAvailable() {
     if (isVideoAvaiable()) {
         Log::Info("Video reward is available!");
         if (yes) yes->onClick.AddListener(this, "ShowVideoReward", [this] { ShowVideoReward(); });
-        if (menus) menus->ShowPopUpDialog("Watch Video", "Do you want to watch a video to unlock this item?");
+        if (menus)
+            menus->ShowPopUpDialog(TextCatalogue::Get("dialog.video.title"),
+                                   TextCatalogue::Get("dialog.video.message"));
     } else {
         Log::Info("Video reward is not available!");
         // Nothing to choose: the message with its one button that closes it, not the yes/no question.
         if (menus)
-            menus->ShowPopUpMessage("Watch Video", "Video is currently unavailable. Please try later.");
+            menus->ShowPopUpMessage(TextCatalogue::Get("dialog.video.title"),
+                                    TextCatalogue::Get("message.video.unavailable"));
     }
     if (!menus) Log::Warning("AdsManager: no MenuManager on \"Canvas\" to ask with");
 }

@@ -17,10 +17,12 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "shell/GameController.h"
+#include "shell/GameLanguage.h"
 #include "shell/GrownUpGate.h"
 
 #include <SDL.h>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
@@ -195,6 +197,7 @@ int App::Boot() {
     seed_ = options_.seed.value_or(static_cast<unsigned>(std::time(nullptr)));
     Random::Seed(seed_);
     Preferences::Open(options_.prefsFile.empty() ? Preferences::DefaultFile() : options_.prefsFile);
+    GameLanguage::ChooseAtStart([](const char* name) { return std::getenv(name); });
     if (!OpenScreen()) return 1;
     InstallSystems();
     std::string first = options_.firstStage.empty() ? FAIRYTALE_FIRST_STAGE : options_.firstStage;

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shell/MenuManager.h"
+#include "shell/TextCatalogue.h"
 
 #include <fmt/format.h>
 
@@ -65,7 +66,8 @@ void GrownUpGate::Open(MenuManager& menus, std::function<void()> go) {
     }
     if (SceneObject* q = sceneObject().FindChild("AnimationHolder/Body/Question"))
         if (auto* t = q->GetComponent<platform::Text>())
-            t->text = fmt::format("Hold the answer to {} + {} for three seconds", a, b);
+            t->text =
+                TextCatalogue::Format("gate.question", {{"a", std::to_string(a)}, {"b", std::to_string(b)}});
     Log::Info("Grown-up gate opened");
     menus.ShowPopUpMenu(&sceneObject());
 }

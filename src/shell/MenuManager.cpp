@@ -13,6 +13,7 @@
 #include "shell/AudioName.h"
 #include "shell/Menu.h"
 #include "shell/SoundManager.h"
+#include "shell/TextCatalogue.h"
 
 namespace game {
 
@@ -166,7 +167,7 @@ void MenuManager::AskExitGame() {
         yes->onClick.RemoveAllListeners();
         yes->onClick.AddListener(this, "Quit", [] { platform::Device::Quit(); });
     }
-    ShowPopUpDialog("Exit Game", "Are sure you want to exit the game?");
+    ShowPopUpDialog(TextCatalogue::Get("dialog.exit.title"), TextCatalogue::Get("dialog.exit.message"));
 }
 
 void MenuManager::DeveloperKeys() {

@@ -72,8 +72,6 @@ public:
     void OpenPrivacyPolicyLink();
     // Opens an address the grown-up asked for; a failure is shown in the message pop-up.
     static void OpenForGrownUp(const std::string& url);
-    static constexpr const char* kOpenFailedTitle = "Can't open the page";
-    static constexpr const char* kOpenFailedMessage = "No web browser could open ";
     void ShowVideoReward();
     void ActionInterstitialHome();
     void ActionInterstitialNext();

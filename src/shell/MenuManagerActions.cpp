@@ -13,6 +13,7 @@
 #include "shell/GlobalVariables.h"
 #include "shell/GrownUpGate.h"
 #include "shell/SoundManager.h"
+#include "shell/TextCatalogue.h"
 #include "shell/Timer.h"
 
 // Stage changes and the small actions of authored buttons.
@@ -53,7 +54,7 @@ void MenuManager::ButtonHome() {
             if (self) self->LoadAdequateScene("MainScene");
         });
     }
-    ShowPopUpDialog("Home", "Are you sure you want to go back?");
+    ShowPopUpDialog(TextCatalogue::Get("dialog.home.title"), TextCatalogue::Get("dialog.home.message"));
 }
 
 void MenuManager::LoadScene(const std::string& levelName) {
@@ -92,7 +93,8 @@ void MenuManager::OpenForGrownUp(const std::string& url) {
     // The answer may come after a change of stage, so the stage's own manager is looked up then.
     platform::Device::OpenURL(url, [url] {
         if (MenuManager* menus = MenuManager::OfStage())
-            menus->ShowPopUpMessage(kOpenFailedTitle, std::string(kOpenFailedMessage) + url);
+            menus->ShowPopUpMessage(TextCatalogue::Get("message.page.title"),
+                                    TextCatalogue::Format("message.page.message", {{"url", url}}));
     });
 }
 

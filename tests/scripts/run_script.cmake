@@ -5,7 +5,8 @@
 # "# expect-pref: KEY VALUE" checks the saved store afterwards; "# then-run: FILE" (relative to the
 # script) runs that script next with the same preferences, as the next start of the game;
 # each "# vars: NAME=VALUE ..." line is one more whole run with those values of the script's ${NAME}
-# variables (given as --var NAME=VALUE), with preferences of its own.
+# variables (given as --var NAME=VALUE), with preferences of its own; "# env: NAME=VALUE ..." runs
+# the game (and the script it runs next) with those environment variables.
 file(REMOVE_RECURSE ${WORKDIR})
 file(MAKE_DIRECTORY ${WORKDIR})
 
@@ -40,8 +41,12 @@ set(prefs_checks)
 set(mode --headless)
 set(then_run)
 set(var_sets)
+set(env_prefix)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^# vars: (.*)$")
+  if(line MATCHES "^# env: (.*)$")
+    separate_arguments(env_vars UNIX_COMMAND "${CMAKE_MATCH_1}")
+    set(env_prefix ${CMAKE_COMMAND} -E env ${env_vars})
+  elseif(line MATCHES "^# vars: (.*)$")
     string(STRIP "${CMAKE_MATCH_1}" vars)
     string(REPLACE ";" "" vars "${vars}")
     string(REPLACE " " "," vars "${vars}")
@@ -93,7 +98,7 @@ foreach(seed IN LISTS seeds)
   endif()
   foreach(run RANGE 1 ${repeat})
     execute_process(
-      COMMAND ${EXE} ${mode} --seed ${seed} --script ${SCRIPT} --prefs ${prefs}
+      COMMAND ${env_prefix} ${EXE} ${mode} --seed ${seed} --script ${SCRIPT} --prefs ${prefs}
               --log ${log}${run}.txt ${var_args} ${extra}
       WORKING_DIRECTORY ${WORKDIR}
       RESULT_VARIABLE status)
@@ -103,7 +108,7 @@ foreach(seed IN LISTS seeds)
   endforeach()
   if(then_run)
     execute_process(
-      COMMAND ${EXE} ${mode} --seed ${seed} --script ${then_run} --prefs ${prefs}
+      COMMAND ${env_prefix} ${EXE} ${mode} --seed ${seed} --script ${then_run} --prefs ${prefs}
               --log ${log}then.txt ${then_extra}
       WORKING_DIRECTORY ${WORKDIR}
       RESULT_VARIABLE status)

@@ -161,12 +161,12 @@ TEST_F(GrownUpGateTest, AnAddressThatCannotBeOpenedIsToldOnScreen) {
                           "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/HeaderHolder/TextHeader")
                           ->GetComponent<Text>()
                           ->text,
-                      MenuManager::kOpenFailedTitle);
+                      "Can't open the page");
             EXPECT_EQ(SceneObject::FindPath(
                           "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ContentHolder/TextBG/TextHeader")
                           ->GetComponent<Text>()
                           ->text,
-                      std::string(MenuManager::kOpenFailedMessage) + kAddress);
+                      std::string("No web browser could open ") + kAddress);
             EXPECT_TRUE(LogContains("OpenURL"));
         }
     }

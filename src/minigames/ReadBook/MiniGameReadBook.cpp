@@ -8,13 +8,17 @@
 #include "platform/animation/AnimationController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "shell/TextCatalogue.h"
 
 #include <fmt/format.h>
 
 namespace game {
 
 REGISTER_TYPE(Page) {
-    type.Field("image", &Page::image).Field("textLeft", &Page::textLeft).Field("textRight", &Page::textRight);
+    type.Field("image", &Page::image)
+        .Field("textLeft", &Page::textLeft)
+        .Field("textRight", &Page::textRight)
+        .Field("key", &Page::key);
 }
 
 REGISTER_TYPE(MiniGameReadBook) {
@@ -32,6 +36,11 @@ void MiniGameReadBook::OnCreate() {
     if (pages.empty())
         platform::Log::Error("MiniGameReadBook on " + sceneObject().Path() +
                              ": the book has no pages; the first press finishes it");
+    for (Page& page : pages) {
+        if (page.key.empty()) continue;
+        page.textLeft = TextCatalogue::Get(page.key + ".left");
+        page.textRight = TextCatalogue::Get(page.key + ".right");
+    }
     ShowPage(pageCounter);
 }
 
