@@ -1,16 +1,12 @@
-#include "shell/ShellTest.h"
+#include "levels/CareLevelStageTest.h"
 #include "support/ScreenShapes.h"
 
 #include "interaction/ItemDrag.h"
 #include "levels/BabyCharacter.h"
 #include "levels/BathroomLevelManager.h"
 #include "minigames/SelectItem/PopUpSelectItem.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 
 using namespace testing_support;
@@ -22,17 +18,8 @@ namespace {
 constexpr const char* kRoom = "Canvas/Content/Room/";
 constexpr const char* kHolder = "Canvas/Content/Room/BabyHolder/";
 
-class BathroomLevelTest : public ShellTest {
+class BathroomLevelTest : public CareLevelStageTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        platform::Engine& engine = platform::Engine::Get();
-        platform::AudioSystem::Install(true);
-        engine.AddSystem(std::make_unique<platform::PhysicsWorld>());
-        engine.AddSystem(std::make_unique<platform::EventSystem>());
-        engine.AddSystem(std::make_unique<platform::AnimationSystem>());
-        game::GlobalVariables::selectedCharacter = "BabyGirl";
-    }
     BathroomLevelManager* Load() {
         EXPECT_TRUE(platform::Stages::Load("Gameplay_Bathroom"));
         Step(2);

@@ -1,16 +1,12 @@
+#include "levels/CareLevelStageTest.h"
 #include "levels/LevelTest.h"
-#include "shell/ShellTest.h"
 #include "support/ScreenShapes.h"
 
 #include "interaction/ItemDrag.h"
 #include "levels/BabyCharacter.h"
 #include "levels/SleepLevelManager.h"
 #include "platform/animation/AnimationController.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 
 using namespace testing_support;
@@ -21,17 +17,8 @@ namespace {
 
 constexpr const char* kRoom = "Canvas/Content/Room/";
 
-class SleepLevelTest : public ShellTest {
+class SleepLevelTest : public CareLevelStageTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        platform::Engine& engine = platform::Engine::Get();
-        platform::AudioSystem::Install(true);
-        engine.AddSystem(std::make_unique<platform::PhysicsWorld>());
-        engine.AddSystem(std::make_unique<platform::EventSystem>());
-        engine.AddSystem(std::make_unique<platform::AnimationSystem>());
-        game::GlobalVariables::selectedCharacter = "BabyGirl";
-    }
     SleepLevelManager* Load() {
         EXPECT_TRUE(platform::Stages::Load("Gameplay_Sleep"));
         Step(2);
