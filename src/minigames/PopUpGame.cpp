@@ -72,11 +72,11 @@ void RaiseDone(platform::Component& game, GameEvent_Int* miniGameDone, int miniG
     }
 }
 
-void RaiseDone(platform::Component& game, GameEvent* channel, std::string_view field) {
+void RaiseDone(platform::Component& game, GameEvent* channel, std::string_view field, std::string_view what) {
     if (channel)
         channel->Rise();
     else
-        Log::Error(fmt::format("{}: {} is not set; nobody hears the end", GameName(game), field));
+        Log::Error(fmt::format("{}: {} is not set; nobody hears {}", GameName(game), field, what));
 }
 
 SceneObject* PopUpOf(platform::Component& game) {

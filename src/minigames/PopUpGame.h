@@ -54,8 +54,9 @@ void FadeOutGame(platform::Component& game, FadeSteps steps);
 void RaiseDone(platform::Component& game, GameEvent_Int* miniGameDone, int miniGameIndex,
                GameEvent* actionDoneInPhase, std::string_view unheard = {});
 // A game with one plain channel: raises it, or writes "<Type> on <path>: <field> is not set;
-// nobody hears the end".
-void RaiseDone(platform::Component& game, GameEvent* channel, std::string_view field);
+// nobody hears <what>".
+void RaiseDone(platform::Component& game, GameEvent* channel, std::string_view field,
+               std::string_view what = "the end");
 
 // --- The pop-up and its exit button ----------------------------------------------------------
 

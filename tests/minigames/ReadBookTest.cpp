@@ -107,4 +107,16 @@ TEST_F(ReadBookTest, ABookWithoutPagesSaysSoAndFinishesOnTheFirstPress) {
     EXPECT_EQ(raised, 1);
 }
 
+TEST_F(ReadBookTest, WithoutItsChannelTheEndIsNamedAndTheBookStillCloses) {
+    MiniGameReadBook* book = Open(1);
+    ASSERT_NE(book, nullptr);
+    book->actionDoneInPhase = nullptr;
+    Press();
+    EXPECT_TRUE(
+        LogContains("MiniGameReadBook on " + kBook + ": actionDoneInPhase is not set; nobody hears the end"));
+    EXPECT_EQ(raised, 0);
+    StepSeconds(1.3f);
+    EXPECT_FALSE(Object(kPopUp)->activeSelf()); // the child is not left in the book
+}
+
 } // namespace

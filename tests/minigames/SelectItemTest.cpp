@@ -140,6 +140,19 @@ TEST_F(SelectItemTest, AChoiceShowsOnTheFrameAndConfirmingRaisesTheChannelOnceAn
     EXPECT_EQ(Picture(), "bath_choices.svg#duck_pink"); // the choice stays
 }
 
+TEST_F(SelectItemTest, WithoutItsChannelTheEndIsNamedAndThePopUpStillCloses) {
+    PopUpSelectItem* popUp = Open("BabyGirl");
+    ASSERT_NE(popUp, nullptr);
+    popUp->actionDoneInPhase = nullptr;
+    Tap(kList + "BathToysGirl_1");
+    Tap(kPopUp + "/AnimationHolder/ButtonDone");
+    EXPECT_TRUE(
+        LogContains("PopUpSelectItem on " + kPopUp + ": actionDoneInPhase is not set; nobody hears the end"));
+    StepSeconds(1.3f);
+    EXPECT_FALSE(Object(kPopUp)->activeSelf());
+    EXPECT_FALSE(Object("Canvas/Content/DoneMark")->activeSelf()); // nobody heard it
+}
+
 TEST_F(SelectItemTest, TheLevelsPreselectionMarksTheFirstChoiceAndOptionallyShowsIt) {
     PopUpSelectItem* popUp = Open("BabyBoy");
     popUp->MarkFirstChoice(false);

@@ -100,11 +100,7 @@ void PopUpCastleBuild::SelectItem() {
 }
 
 void PopUpCastleBuild::CastleDone() {
-    if (actionDoneInPhase)
-        actionDoneInPhase->Rise();
-    else
-        Log::Error("PopUpCastleBuild on " + sceneObject().Path() +
-                   ": actionDoneInPhase is not set; nobody hears the castle is done");
+    RaiseDone(*this, actionDoneInPhase.get(), "actionDoneInPhase", "the castle is done");
     ClosePopUp(*this, PopUpOf(*this));
 }
 

@@ -117,12 +117,8 @@ void MatchTheColorGameManager::Matched(int index) {
     auto it = std::find(toBeMatched.begin(), toBeMatched.end(), index);
     if (it != toBeMatched.end()) toBeMatched.erase(it);
     if (!toBeMatched.empty()) return;
-    if (miniGameDone)
-        miniGameDone->Rise(miniGameIndex);
-    else if (actionDoneInPhase)
-        actionDoneInPhase->Rise();
-    else
-        Log::Info("Mini game done, handle the event!");
+    RaiseDone(*this, miniGameDone.get(), miniGameIndex, actionDoneInPhase.get(),
+              "Mini game done, handle the event!");
     Finished();
 }
 

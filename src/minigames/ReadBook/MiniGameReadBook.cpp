@@ -77,7 +77,7 @@ platform::Sequence MiniGameReadBook::SetContent() {
 }
 
 void MiniGameReadBook::BookFinished() {
-    if (actionDoneInPhase) actionDoneInPhase->Rise();
+    RaiseDone(*this, actionDoneInPhase.get(), "actionDoneInPhase");
     ClosePopUp(*this, PopUpOf(*this));
 }
 

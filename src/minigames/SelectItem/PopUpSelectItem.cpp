@@ -123,7 +123,7 @@ void PopUpSelectItem::SelectionDone() {
     // The pop-up stays on screen while it closes: a second tap then must not count again.
     if (closing_) return;
     closing_ = true;
-    if (actionDoneInPhase) actionDoneInPhase->Rise();
+    RaiseDone(*this, actionDoneInPhase.get(), "actionDoneInPhase");
     ClosePopUp(*this, &sceneObject());
 }
 
