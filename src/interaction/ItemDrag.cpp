@@ -77,7 +77,9 @@ void SetOwnPhysics(platform::Component& self, bool on) {
 } // namespace
 
 void ItemDrag::OnStart() {
-    if (targets.empty())
+    // An item that counts no targets (a jigsaw piece, which its slot takes) is finished by
+    // something else; only one that must count targets and has none is stuck.
+    if (targets.empty() && targetsToBeDone > 0)
         Log::Warning("ItemDrag " + sceneObject().Path() +
                      ": targets is empty, so the item can never be done");
     StartSequence("Initialize", InitializeNextFrame(this));

@@ -290,4 +290,28 @@ TEST_F(ItemDragTest, ThreeTargetsMakeTheItemDoneAndOnItemDoneFollowsItsWaitOnce)
     EXPECT_EQ(done, 1);
 }
 
+// Only an item that has targets to count and none to count them on is stuck; one that counts no
+// targets is finished some other way and starts quietly.
+TEST_F(ItemDragTest, AtTheStartOnlyAnItemThatMustCountTargetsAndHasNoneIsNamed) {
+    struct Case {
+        const char* name;
+        bool withTarget;
+        int toBeDone;
+        bool named;
+    };
+    SceneObject* target = SceneObject::Create("SomeTarget");
+    target->AddComponent<BoxCollider>()->isTrigger = true;
+    for (const Case c :
+         {Case{"NoTargetsNothingToCount", false, 0, false}, Case{"NoTargetsOneToCount", false, 1, true},
+          Case{"NoTargetsTwoToCount", false, 2, true}, Case{"ATargetOneToCount", true, 1, false}}) {
+        SceneObject* o = MakeInactive(c.name);
+        auto* item = o->AddComponent<ItemDrag>();
+        item->targetsToBeDone = c.toBeDone;
+        if (c.withTarget) item->targets.push_back(target->GetComponent<Collider>());
+        o->SetActive(true);
+        FixedSteps(2);
+        EXPECT_EQ(LogContains(std::string("ItemDrag ") + c.name + ": targets is empty"), c.named) << c.name;
+    }
+}
+
 } // namespace

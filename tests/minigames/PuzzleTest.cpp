@@ -173,6 +173,16 @@ TEST_F(PuzzleTest, EightPiecesDoNotFinishTheNinthRaisesOnceAndTheGameFadesAway) 
     EXPECT_FALSE(Object(kPopUp)->activeSelf());
 }
 
+TEST_F(PuzzleTest, AWholeGameFromOpeningToTheLastPieceWarnsOfNothing) {
+    // The pieces are dragged but finished by their slots, not by targets of their own.
+    for (int slot = 1; slot <= 9; ++slot)
+        Place(slot);
+    ASSERT_EQ(raised.size(), 1u);
+    StepSeconds(2.0f);
+    for (const auto& e : platform::Log::Captured())
+        EXPECT_FALSE(e.level == platform::LogLevel::Warning) << e.text;
+}
+
 TEST_F(PuzzleTest, WithoutItsChannelTheEndIsNamedAndTheGameStillCloses) {
     manager->miniGameDone = nullptr;
     for (int slot = 1; slot <= 9; ++slot)
