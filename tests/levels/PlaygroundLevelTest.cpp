@@ -1,6 +1,7 @@
 #include "levels/CareLevelStageTest.h"
 #include "support/ScreenShapes.h"
 
+#include "interaction/GameEvent.h"
 #include "interaction/ItemDrag.h"
 #include "levels/BabyCharacter.h"
 #include "levels/PlaygroundLevelManager.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "tutorial/TutorialController.h"
 
 #include <gmock/gmock.h>
 #include <string>
@@ -211,6 +213,59 @@ TEST_F(PlaygroundLevelTest, EachToySlidesDownToTheEndAndTheNextButtonComesTwoSec
     ExpectAt("Car", end);
     EXPECT_FALSE(Drag("Car")->isDraggable);
     EXPECT_FALSE(SceneObject::FindPath("Canvas/UIButtonsHolder/ButtonHome", true)->activeSelf());
+}
+
+// Every drag of the level, not only the first, is shown by the hand: once its item can be
+// dragged and never before, and never while a castle design is open over the playground.
+TEST_F(PlaygroundLevelTest, EveryDragGetsTheHandOnceItsItemIsFreeAndNoneWhileADesignIsOpen) {
+    PlaygroundLevelManager* level = Load();
+    ASSERT_NE(level, nullptr);
+    auto castleDone = platform::Resources::Load<game::GameEvent>("MiniGames/CastleBuildDone");
+    ASSERT_TRUE(castleDone);
+    auto* tutorial = At("BucketTutorial")->GetComponent<game::TutorialController>();
+    ASSERT_NE(tutorial, nullptr);
+    const auto handShown = [] { return At("BucketTutorial/Hand/Pointer")->activeInHierarchy(); };
+    struct Case {
+        const char* item;
+        const char* target;
+        bool designed; // a castle design follows the drag
+    };
+    const Case drags[] = {
+        {"Bucket", "CastleTarget", true},  {"Spade", "CastleTarget", true},
+        {"Bucket", "CastleTarget", true},  {"Spade", "CastleTarget", true},
+        {"Bucket", "CastleTarget", true},  {"Teddy", "Swing/Seat/SeatTarget", false},
+        {"Duck", "Slide/SlideTop", false}, {"Ball", "Slide/SlideTop", false},
+        {"Car", "Slide/SlideTop", false},
+    };
+    int phase = 0;
+    for (const Case& c : drags) {
+        SCOPED_TRACE(std::to_string(phase++) + " " + c.item);
+        bool shown = false;
+        for (int frame = 0; frame < 60 * 10 && !shown; ++frame) {
+            Step(1);
+            shown = handShown();
+        }
+        ASSERT_TRUE(shown) << "no hand within 10 s";
+        EXPECT_TRUE(Draggable(c.item)) << "the hand shows an item that cannot be dragged yet";
+        const game::TutorialStep* step = tutorial->GetCurrentStep();
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->positionPoints.front().Get(), &At(c.item)->transform());
+        EXPECT_EQ(step->positionPoints.back().Get(), &At(c.target)->transform());
+        Drag(c.item)->ItemDone(); // as its target does when the child has worked it
+        StepSeconds(0.35f);       // its wait, then OnItemDone
+        if (!c.designed) continue;
+        bool shownDuringDesign = false;
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            Step(1);
+            shownDuringDesign = shownDuringDesign || handShown();
+        }
+        EXPECT_FALSE(shownDuringDesign);
+        castleDone->Rise();
+    }
+    StepSeconds(5.0f);
+    EXPECT_TRUE(level->levelFinishedState());
+    EXPECT_EQ(tutorial->GetCurrentStep(), nullptr); // the tutorial is over with the last slide
+    EXPECT_FALSE(handShown());
 }
 
 TEST_F(PlaygroundLevelTest, TheNextButtonWaitsTwoSeconds) {
