@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Log.h"
 
 #include <cerrno>
@@ -53,19 +54,6 @@ fs::path ResolveLinks(const fs::path& file) {
     return p; // a loop of links: opening it fails and says so
 }
 
-// Renames without replacing anything already there; false with errno set otherwise.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the flag: look first (a race here needs a second writer of the store).
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 // Moves a corrupt store aside under the first free name; the name used, or nothing.
 std::optional<std::string> KeepAside(const std::string& file, std::string& error) {
     for (int n = 0; n < 1000; ++n) {
@@ -109,9 +97,6 @@ void NotAFile(const std::string& shown) {
                            shown));
 }
 
-// Every save writes a temporary file of its own: "<store>.tmp." and six characters.
-constexpr const char* kTempSuffix = ".tmp.XXXXXX";
-
 // The advisory lock that copies of the game sharing a store take around changing it:
 // "<store>.lock", beside the store and never removed. With `wait`, waits for another copy's
 // save to finish; without, gives up at once when another copy holds it. False without the lock.
@@ -142,7 +127,7 @@ private:
 // Only under the store's lock: no other copy of the game is in the middle of a save then.
 void RemoveStaleTemps(const fs::path& target) {
     const std::string legacy = target.filename().string() + ".tmp";
-    const size_t uniqueLength = legacy.size() + std::strlen(kTempSuffix) - std::strlen(".tmp");
+    const size_t uniqueLength = legacy.size() + std::strlen(kAtomicTempSuffix) - std::strlen(".tmp");
     std::error_code ec;
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -179,24 +164,6 @@ bool ReadAtMost(int fd, size_t limit, std::string& out, int& error) {
         out.append(buffer, static_cast<size_t>(n));
     }
     return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    for (size_t written = 0; written < text.size();) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool SyncFolder(const fs::path& folder) {
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return false;
-    bool ok = ::fsync(dir) == 0;
-    ::close(dir);
-    return ok;
 }
 
 } // namespace
@@ -372,22 +339,18 @@ bool Preferences::Save() {
     for (const auto& [k, v] : merged)
         j[k] = v;
     const std::string text = j.dump(2) + "\n";
-    // A name of its own, created afresh: another copy's temporary file, or a file or link planted
-    // beside the store, is never touched or followed.
-    std::string temp = target.string() + kTempSuffix;
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    // Written whole or not at all, through a temporary name of its own: another copy's temporary
+    // file, or a file or link planted beside the store, is never touched or followed.
+    int error = 0;
+    const AtomicWrite written = WriteFileAtomically(target.string(), text, true, error);
+    if (written == AtomicWrite::Failed) {
         Log::Error(fmt::format("Preferences {}: could not be saved", file));
-        if (fd >= 0) ::unlink(temp.c_str());
         return false;
     }
     Values() = std::move(merged);
     store.changes.clear();
     store.deletedAll = false;
-    if (!SyncFolder(target.parent_path())) {
+    if (written == AtomicWrite::WrittenNotFlushed) {
         Log::Error(fmt::format("Preferences {}: saved, but its folder could not be flushed to disk", file));
         return false;
     }

@@ -49,6 +49,9 @@ REGISTER_TYPE(SceneController) {
         .Field("undoController", &S::undoController)
         .Field("objectInterfacePrefab", &S::objectInterfacePrefab)
         .Field("maxNumberOfObjectsPerScene", &S::maxNumberOfObjectsPerScene)
+        .Field("saveMessage", &S::saveMessage)
+        .Field("saveButton", &S::saveButton)
+        .Field("galleryPanel", &S::galleryPanel)
         .Method("SelectScene", &S::SelectScene)
         .Method("SetEpisodes", &S::SetEpisodes)
         .Method("SelectEpisode", &S::SelectEpisode)
@@ -95,7 +98,8 @@ REGISTER_TYPE(SceneController) {
         .Method("Clean", &S::Clean)
         .Method("SetPuzzle", &S::SetPuzzle)
         .Method("SpawnPuzzlePiece", &S::SpawnPuzzlePiece)
-        .Method("Victory", &S::Victory);
+        .Method("Victory", &S::Victory)
+        .Method("SavePicture", &S::SavePicture);
 }
 
 std::pair<float, int> SceneController::GetAspectRatio(int x, int y) {
@@ -167,6 +171,9 @@ void SceneController::OnStart() {
 
 void SceneController::OnFrame() {
     if (gameEnabled) ProcessGameInteraction();
+    // The save button offers itself only for a picture that is done with its puzzle.
+    if (SceneObject* save = saveButton.Get(); save && save->activeSelf() != (mode != SceneMode::Puzzle))
+        save->SetActive(mode != SceneMode::Puzzle);
     if (Input::GetKeyUp(Key::Back)) BackPressed();
 }
 

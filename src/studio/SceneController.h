@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gallery/PictureRecord.h"
+#include "gallery/SaveMessage.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -88,6 +90,11 @@ public:
     // --- puzzle ---
     platform::Ref<platform::SceneObject> puzzleTarget;
 
+    // --- gallery ---
+    platform::Ref<SaveMessage> saveMessage;            // says how a save went
+    platform::Ref<platform::SceneObject> saveButton;   // shown while a finished picture is open
+    platform::Ref<platform::SceneObject> galleryPanel; // its StudioGallery answers the back key
+
     // Selection and loading.
     void SelectScene(int index);
     void SetEpisodes();
@@ -161,6 +168,16 @@ public:
     void SpawnPuzzlePiece(platform::SceneObject* target);
     void Victory();
 
+    // Gallery (SceneControllerGallery.cpp). Saves the open picture, without the interface, into
+    // the gallery; the picture stays open whether or not it could be written.
+    void SavePicture();
+    // What reopens the open picture: its scene, episode, part colours and placed objects.
+    PictureRecord CurrentRecord() const;
+    // Opens a saved picture as it was, with an empty history; `file` names it in the log.
+    void ReopenPicture(const PictureRecord& record, const std::string& file);
+    // A finished picture is on screen (not the puzzle, not a panel).
+    bool PictureOpen() const;
+
     // State the tests and the automation read.
     bool gameEnabledNow() const { return gameEnabled; }
     bool switchingModeNow() const { return switchingMode; }
@@ -205,6 +222,7 @@ private:
     // the loose copy goes, and the objects panel offers the scene's objects again.
     void LeavePuzzle();
     void PlayPuzzleHitSound();
+    void RestorePicture(const PictureRecord& record, const std::string& file);
     void SetButtonInteractable(platform::SceneObject* button, bool interactable, const char* missingLog);
     static void PlayState(platform::SceneObject* object, const char* state);
 
@@ -220,6 +238,8 @@ private:
     std::vector<platform::Ref<platform::SceneObject>> placed_; // objects placed in this picture
     std::vector<platform::Ref<platform::SceneObject>> pieces_; // the picture's puzzle pieces
     std::vector<platform::Collider*> hits_;                    // point-query scratch
+    std::unique_ptr<PictureRecord> restore_;                   // the saved picture the coming load opens
+    std::string restoreFile_;
 };
 
 } // namespace game

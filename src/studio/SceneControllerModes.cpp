@@ -7,10 +7,12 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiRect.h"
 #include "shell/GameController.h"
+#include "shell/GrownUpGate.h"
 #include "shell/MenuManager.h"
 #include "studio/DynamicContentSize.h"
 #include "studio/MenuButtonController.h"
 #include "studio/SceneController.h"
+#include "studio/StudioGallery.h"
 
 namespace game {
 
@@ -65,6 +67,15 @@ void SceneController::ProcessGameInteraction() {
 void SceneController::ProcessBackPress() {
     MenuManager* menus = MenuManager::OfStage();
     SceneObject* dialog = DialogPopUp(menus);
+    if (SceneObject* gallery = galleryPanel.Get(); gallery && gallery->activeInHierarchy()) {
+        // Back from the gallery is back to the scenes; a grown-up gate over it is the menu
+        // manager's to close.
+        SceneObject* gate = menus ? menus->sceneObject().FindChild(GrownUpGate::kPopUpPath) : nullptr;
+        if (gate && gate->activeInHierarchy()) return;
+        Log::Info("BACK - GALLERY");
+        if (auto* panel = gallery->GetComponent<StudioGallery>()) panel->Close();
+        return;
+    }
     if (!episodePanelOpen && !scenePanelOpen && gameEnabled) {
         if (dialog && dialog->activeInHierarchy()) {
             menus->ClosePopUpMenu(dialog);

@@ -109,7 +109,8 @@ void SceneController::SelectScene(int index) {
         RefreshDrawingColors();
     }
     Resources::UnloadUnused();
-    if (GameController::gameMode == 1) {
+    // A saved picture being opened again names its own episode.
+    if (GameController::gameMode == 1 && !restore_) {
         SetActive(selectEpisodePanel, false);
         int episode = 0;
         switch (index) {
@@ -185,6 +186,8 @@ void SceneController::EnableAnimators(SceneObject& root, bool enabled) {
 }
 
 Sequence SceneController::LoadEpisode(std::string episodeName) {
+    // A saved picture opened again goes with this load only, whether or not it opens.
+    std::unique_ptr<PictureRecord> restore = std::move(restore_);
     gameEnabled = false;
     if (GameController::gameMode == 2) {
         mode = SceneMode::Puzzle;
@@ -221,7 +224,9 @@ Sequence SceneController::LoadEpisode(std::string episodeName) {
     StartSequence("ShiftEpisode", ShiftEpisode(clone));
     EnableAnimators(*clone, false);
     if (GameController::gameMode != 2) LoadObjects();
-    if (GameController::gameMode == 2) {
+    if (restore) {
+        RestorePicture(*restore, restoreFile_);
+    } else if (GameController::gameMode == 2) {
         puzzleHits = -1;
         StartSequence("WaitToSetUpPuzzle", WaitToSetUpPuzzle());
     }
@@ -237,6 +242,8 @@ Sequence SceneController::LoadEpisode(std::string episodeName) {
         StartModeSwitch(SceneMode::Draw, SceneMode::Move);
     else if (GameController::gameMode != 2)
         StartModeSwitch(SceneMode::Move, SceneMode::Draw);
+    else if (restore)
+        StartModeSwitch(SceneMode::Puzzle, SceneMode::Draw); // as after a solved puzzle
 }
 
 Sequence SceneController::ShiftEpisode(Ref<SceneObject> target) {

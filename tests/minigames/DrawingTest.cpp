@@ -1,5 +1,13 @@
 #include "tutorial/StageTest.h"
 
+#include "../gallery/TempHome.h"
+#include "gallery/Gallery.h"
+#include "gallery/SaveMessage.h"
+#include "platform/AtomicFile.h"
+#include "platform/PngImage.h"
+
+#include <cerrno>
+
 #include "interaction/GameEventListener_Int.h"
 #include "interaction/GameEvent_Int.h"
 #include "minigames/Drawing/PopUpDrawing.h"
@@ -185,6 +193,42 @@ TEST_F(DrawingTest, WithoutAPainterOrAChannelEachStepSaysSoAndFinishingStillClos
     EXPECT_TRUE(LogContains("nobody hears the end"));
     StepSeconds(1.5f);
     EXPECT_FALSE(Object(kPopUp)->activeSelf());
+}
+
+TEST_F(DrawingTest, SavingWritesTheSheetAloneAndADrawingGoesOnWhateverHappens) {
+    testing_support::TempHome home;
+    ASSERT_TRUE(home.ok());
+    Stroke({{20, 100}, {480, 100}});
+    auto* message = Get<game::SaveMessage>(kPopUp + "/AnimationHolder/SaveMessage");
+    ASSERT_NE(message, nullptr);
+    // A full disk first: the cross shows, the sheet and the pop-up stay as they are.
+    platform::SetWriteFaultForTests([](const std::string&) { return ENOSPC; });
+    Tap(kPopUp + "/AnimationHolder/ButtonSave");
+    platform::SetWriteFaultForTests(nullptr);
+    EXPECT_TRUE(message->showingNotSaved());
+    EXPECT_TRUE(LogContains("Gallery: the picture could not be saved: "));
+    EXPECT_TRUE(Object(kPopUp)->activeSelf());
+    const Rgba8 red = Pixel(250, 100);
+    EXPECT_NE(red, kWhite);
+    // Then a save: the sheet itself, 512 x 380, as the painter holds it.
+    Tap(kPopUp + "/AnimationHolder/ButtonSave");
+    EXPECT_TRUE(message->showingSaved());
+    const auto pictures =
+        testing_support::TempHome::FilesIn(home.root() / "Pictures" / game::Gallery::kFolderName);
+    ASSERT_EQ(pictures.size(), 1u);
+    platform::RgbaImage saved;
+    std::string error;
+    ASSERT_TRUE(platform::PngImage::Load(
+        (home.root() / "Pictures" / game::Gallery::kFolderName / pictures[0]).string(), 1 << 24, saved,
+        error))
+        << error;
+    EXPECT_EQ(saved.width, 512);
+    EXPECT_EQ(saved.height, 380);
+    EXPECT_EQ(saved.At(250, 100)[0], red.r);
+    EXPECT_EQ(saved.At(250, 300)[0], 255);
+    EXPECT_TRUE(raised.empty()) << "saving does not finish the drawing";
+    Stroke({{20, 300}, {480, 300}});
+    EXPECT_NE(Pixel(250, 300), kWhite) << "the drawing goes on";
 }
 
 } // namespace

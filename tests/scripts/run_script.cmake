@@ -2,13 +2,27 @@
 # arguments (a relative --assets folder is taken from the checkout, as when run by hand there);
 # "# windowed" leaves out --headless; "# repeat: N" runs it N times with the same preferences;
 # "# seeds: A B ..." runs it once for each --seed (default 1), each with preferences of its own;
-# "# expect-pref: KEY VALUE" checks the saved store afterwards; "# then-run: FILE" (relative to the
-# script) runs that script next with the same preferences, as the next start of the game;
+# "# expect-pref: KEY VALUE" checks the saved store afterwards; "# home-file: PATH TEXT" (below)
+# seeds the run's home; "# then-run: FILE" (relative to the script) runs that script next with the
+# same preferences, as the next start of the game;
 # each "# vars: NAME=VALUE ..." line is one more whole run with those values of the script's ${NAME}
 # variables (given as --var NAME=VALUE), with preferences of its own; "# env: NAME=VALUE ..." runs
 # the game (and the script it runs next) with those environment variables.
+# Every run has a home of its own in its work folder: what the game saves for the user (its data,
+# the pictures a child saves) goes there, never into the real user's folders.
 file(REMOVE_RECURSE ${WORKDIR})
-file(MAKE_DIRECTORY ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR}/home)
+set(ENV{HOME} ${WORKDIR}/home)
+set(ENV{XDG_CONFIG_HOME} ${WORKDIR}/home/.config)
+set(ENV{XDG_DATA_HOME} ${WORKDIR}/home/.local/share)
+# "# home-file: PATH TEXT" puts a file with that one line of text into the run's home first (a
+# damaged saved picture, a file where a folder should be).
+file(STRINGS ${SCRIPT} home_lines REGEX "^# home-file: ")
+foreach(line IN LISTS home_lines)
+  if(line MATCHES "^# home-file: ([^ ]+) (.*)$")
+    file(WRITE ${WORKDIR}/home/${CMAKE_MATCH_1} "${CMAKE_MATCH_2}\n")
+  endif()
+endforeach()
 
 # The "# args:" of a script file, with relative --assets folders made absolute.
 function(script_args file out)

@@ -1,5 +1,7 @@
 #include "minigames/Drawing/PopUpDrawing.h"
 
+#include "gallery/Gallery.h"
+#include "gallery/SaveMessage.h"
 #include "interaction/GameEvent_Int.h"
 #include "minigames/PopUpGame.h"
 #include "platform/Log.h"
@@ -9,6 +11,8 @@
 #include "platform/TypeBuilder.h"
 #include "platform/ui/Image.h"
 #include "shell/Timer.h"
+
+#include <cstring>
 
 namespace game {
 
@@ -22,12 +26,14 @@ REGISTER_TYPE(PopUpDrawing) {
         .Field("miniGameDone", &PopUpDrawing::miniGameDone)
         .Field("painter", &PopUpDrawing::painter)
         .Field("colorButtonsHolder", &PopUpDrawing::colorButtonsHolder)
+        .Field("saveMessage", &PopUpDrawing::saveMessage)
         .Method("InitializePaint", &PopUpDrawing::InitializePaint)
         .Method("ChangeDrawingColor", &PopUpDrawing::ChangeDrawingColor)
         .Method("SetFloodFill", &PopUpDrawing::SetFloodFill)
         .Method("SetVectorBrush", &PopUpDrawing::SetVectorBrush)
         .Method("ClearAll", &PopUpDrawing::ClearAll)
-        .Method("FinishDrawing", &PopUpDrawing::FinishDrawing);
+        .Method("FinishDrawing", &PopUpDrawing::FinishDrawing)
+        .Method("SavePicture", &PopUpDrawing::SavePicture);
 }
 
 void PopUpDrawing::OnEnable() {
@@ -127,6 +133,30 @@ void PopUpDrawing::FinishDrawing() {
         Log::Error("PopUpDrawing on " + sceneObject().Path() +
                    ": miniGameDone is not set; nobody hears the end");
     ClosePopUp(*this, &sceneObject());
+}
+
+} // namespace game
+
+namespace game {
+
+void PopUpDrawing::SavePicture() {
+    TexturePainter* p = Painter("SavePicture");
+    std::optional<std::string> name;
+    if (p && p->surface().Width() > 0 && p->surface().Height() > 0) {
+        const platform::PaintSurface& sheet = p->surface();
+        platform::RgbaImage picture;
+        picture.width = sheet.Width();
+        picture.height = sheet.Height();
+        picture.pixels.resize(std::size_t(picture.width) * picture.height * 4);
+        std::memcpy(picture.pixels.data(), sheet.Data(), picture.pixels.size());
+        // A drawing has nothing for the studio to reopen: the picture only.
+        name = Gallery::Save(picture, nullptr);
+    }
+    if (SaveMessage* message = saveMessage.Get())
+        message->Show(name.has_value());
+    else
+        Log::Warning("PopUpDrawing on " + sceneObject().Path() +
+                     ": no saveMessage to show how the save went");
 }
 
 } // namespace game

@@ -17,6 +17,7 @@ class Transform;
 namespace game {
 
 class GameEvent_Int;
+class SaveMessage;
 
 // Free drawing on a white sheet with the platform's texture painter: a round brush, a flood fill,
 // colour buttons and a clean sheet. Each opening starts a fresh sheet half a second later, in the
@@ -34,6 +35,7 @@ public:
     std::shared_ptr<GameEvent_Int> miniGameDone;
     platform::Ref<platform::TexturePainter> painter;
     platform::Ref<platform::Transform> colorButtonsHolder;
+    platform::Ref<SaveMessage> saveMessage; // says how a save went
 
     void InitializePaint();
     // A new sheet of one colour, width x height pixels.
@@ -43,6 +45,8 @@ public:
     void SetVectorBrush();
     void ClearAll();
     void FinishDrawing();
+    // Saves the sheet as it is into the pictures folder; the drawing goes on either way.
+    void SavePicture();
 
     platform::Color color() const { return currentColor; }
 

@@ -105,7 +105,10 @@ const Camera* SceneRenderer::CameraFor(const Item& item) const {
 void SceneRenderer::Collect(SceneObject& object, Canvas* canvas, float alpha, const Camera* camera,
                             uint32_t& seq) {
     if (!object.activeInHierarchy()) return;
-    if (auto* c = object.GetComponent<Canvas>(); c && c->isActiveAndEnabled() && !canvas) canvas = c;
+    if (auto* c = object.GetComponent<Canvas>(); c && c->isActiveAndEnabled() && !canvas) {
+        if (!drawInterface_) return;
+        canvas = c;
+    }
     if (auto* g = object.GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled()) alpha *= g->alpha;
     if (alpha > 0.0f) {
         const glm::vec3 camPos = camera->transform().position();
@@ -116,8 +119,8 @@ void SceneRenderer::Collect(SceneObject& object, Canvas* canvas, float alpha, co
             Kind kind;
             if (dynamic_cast<SpriteRenderer*>(c))
                 kind = Kind::Sprite;
-            else if (dynamic_cast<ParticleEmitter*>(c))
-                kind = Kind::Particles;
+            else if (dynamic_cast<ParticleEmitter*>(c) && drawInterface_)
+                kind = Kind::Particles; // a picture taken is the picture without its sparkles
             else if (dynamic_cast<Image*>(c))
                 kind = object.GetComponent<TexturePainter>() ? Kind::Painter : Kind::Image;
             else if (dynamic_cast<Text*>(c))
@@ -231,6 +234,27 @@ void SceneRenderer::DrawNow() {
     DrawStages();
     ClearUnlessCovered(); // nothing was drawn
     if (Screen::hasBars()) device_.ResetViewport();
+}
+
+RgbaImage SceneRenderer::CaptureWorld() {
+    const bool spread = spreadOpeningArt;
+    spreadOpeningArt = false; // every sprite now, not over the next frames
+    drawInterface_ = false;
+    DrawNow();
+    drawInterface_ = true;
+    spreadOpeningArt = spread;
+    RgbaImage frame = device_.ReadPixels();
+    if (frame.Empty() || !Screen::hasBars()) return frame;
+    // The game's area of the target (the bars are no part of the picture).
+    RgbaImage area;
+    area.width = std::min(Screen::width(), frame.width - Screen::offset().x);
+    area.height = std::min(Screen::height(), frame.height - Screen::offset().y);
+    if (area.width <= 0 || area.height <= 0) return RgbaImage{};
+    area.pixels.resize(std::size_t(area.width) * area.height * 4);
+    for (int y = 0; y < area.height; ++y)
+        std::copy_n(frame.At(Screen::offset().x, Screen::offset().y + y), std::size_t(area.width) * 4,
+                    area.At(0, y));
+    return area;
 }
 
 void SceneRenderer::DrawStages() {

@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/Engine.h"
+#include "platform/render/RgbaImage.h"
 #include "platform/render/TextRasterizer.h"
 
 #include <glm/glm.hpp>
@@ -36,6 +37,10 @@ public:
     void Render() override;
     // Draws the current state of the stages now (screenshots of a headless run use it).
     void DrawNow();
+    // The loaded stages' world alone (its sprites: no interface, no particles) drawn now and read back,
+    // the game's area only (without the bars of an odd window); the next frame draws everything
+    // again. Empty when the frame cannot be read.
+    RgbaImage CaptureWorld();
     // Headless runs with nobody watching draw only when asked (DrawNow); a window draws every frame.
     bool drawEveryFrame = true;
     // A new stage's art is rasterised over its first frames, a share of each, rather than all in its
@@ -125,6 +130,7 @@ private:
     std::unordered_map<const Component*, DrawnSize> drawnSizes_;
     uint64_t frame_ = 0;
     bool clearPending_ = false;
+    bool drawInterface_ = true; // off while CaptureWorld draws (particles go with it)
     const Camera* mainCamera_ = nullptr;
 };
 
