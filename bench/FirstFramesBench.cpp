@@ -178,6 +178,8 @@ std::vector<std::pair<std::string, std::string>> StagePopUps() {
              ++it)
             if (seen.insert((*it)[1]).second) out.emplace_back(name, (*it)[1]);
     }
+    // The bedtime screen comes with the shared canvas of every stage with a menu, named by none.
+    out.emplace_back("MainScene", "PopUpBedtime");
     return out;
 }
 

@@ -11,7 +11,9 @@
 namespace game {
 
 REGISTER_TYPE(LocalizedText) {
-    type.Base<platform::Component>().Field("key", &LocalizedText::key);
+    type.Base<platform::Component>()
+        .Field("key", &LocalizedText::key)
+        .Field("language", &LocalizedText::language);
 }
 
 void LocalizedText::OnCreate() {
@@ -31,7 +33,8 @@ void LocalizedText::Refresh() {
                              "\"");
         return;
     }
-    text->text = TextCatalogue::Get(key);
+    const std::string* pinned = language.empty() ? nullptr : TextCatalogue::Find(language, key);
+    text->text = pinned ? *pinned : TextCatalogue::Get(key);
 }
 
 void LocalizedText::RefreshAll() {

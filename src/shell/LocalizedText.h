@@ -8,10 +8,12 @@ namespace game {
 
 // Gives the Text beside it the words of `key` in the language in use, when it is created, each
 // time it is shown again after the language changed, and at once when the language changes
-// while it shows (the grown-ups' corner calls RefreshAll).
+// while it shows (the grown-ups' corner calls RefreshAll). With a `language`, the words of that
+// language whatever the language in use (a language's own name on its button).
 class LocalizedText : public platform::Component {
 public:
     std::string key;
+    std::string language;
 
     void OnCreate() override;
     void OnEnable() override;

@@ -12,6 +12,7 @@
 #include "shell/AdsHooks.h"
 #include "shell/AudioName.h"
 #include "shell/Menu.h"
+#include "shell/PlayTimeLimit.h"
 #include "shell/SoundManager.h"
 #include "shell/TextCatalogue.h"
 
@@ -140,6 +141,8 @@ bool MenuManager::ProcessBackPress() {
             PressPopUpButton(**it);
             return true;
         }
+    // Under the bedtime screen the key goes nowhere: only a grown-up, through the gate, closes it.
+    if (PlayTimeLimit::BedtimeShown()) return true;
     if (platform::Stages::CurrentName() == kMainScene)
         AskExitGame();
     else if (sceneObject().FindChild("UIButtonsHolder/ButtonHome"))

@@ -63,8 +63,10 @@ TEST_F(ShellContentTest, EveryStageCanvasHasTheFixedPaths) {
         std::vector<std::string> popUps;
         for (const auto& object : manager->disabledObjects)
             popUps.push_back(object ? object->name : "<missing>");
-        EXPECT_EQ(popUps, (std::vector<std::string>{"PopUpDialog", "PopUpMessage", "PopUpBattle",
-                                                    "PopUpGrownUpGate"}));
+        std::vector<std::string> expected{"PopUpDialog", "PopUpMessage", "PopUpBattle", "PopUpGrownUpGate"};
+        // The main menu's own pop-up comes after the shell's.
+        if (std::string(stage) == "MainScene") expected.push_back("PopUpGrownUpsCorner");
+        EXPECT_EQ(popUps, expected);
     }
 }
 

@@ -149,9 +149,15 @@ TEST_F(TextFitTest, EveryTextOfEveryLanguageFitsItsBoxAtEveryShape) {
                 Step(2);
                 SceneObject* canvas = SceneObject::Find("Canvas");
                 auto* menus = canvas ? canvas->GetComponent<game::MenuManager>() : nullptr;
-                const int popUps = menus ? static_cast<int>(menus->disabledObjects.size()) : 0;
-                if (round >= popUps) break;
-                SceneObject* popUp = round >= 0 ? menus->disabledObjects[size_t(round)].Get() : nullptr;
+                // The stage's pop-ups, and the bedtime screen that every stage with a menu can show.
+                std::vector<SceneObject*> popUps;
+                if (menus)
+                    for (const auto& popUp : menus->disabledObjects)
+                        popUps.push_back(popUp.Get());
+                if (SceneObject* bedtime = SceneObject::FindPath("Canvas/PopUps/PopUpBedtime", true))
+                    popUps.push_back(bedtime);
+                if (round >= static_cast<int>(popUps.size())) break;
+                SceneObject* popUp = round >= 0 ? popUps[size_t(round)] : nullptr;
                 if (round >= 0 && (!popUp || !HoldsTexts(*popUp))) continue;
                 if (popUp) menus->ShowPopUpMenu(popUp);
                 StepSeconds(0.6f);
