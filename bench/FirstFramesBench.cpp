@@ -3,6 +3,7 @@
 // curtain, and the studio with a picture open. Every frame is timed on its own; the figure is the
 // mean frame, with the 95th percentile and the worst frame beside it, since one slow frame is what
 // a child notices.
+#include "FrameTimes.h"
 #include "RealStage.h"
 #include "SourcePaths.h"
 #include "platform/Engine.h"
@@ -31,43 +32,11 @@
 #include <vector>
 
 using namespace platform;
+using bench::FrameTimes;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// Frame times of every iteration, pooled.
-class FrameTimes {
-public:
-    template <class Step> double Time(Step&& step) {
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        return Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    double Add(double seconds) {
-        ms_.push_back(seconds * 1000.0);
-        return seconds;
-    }
-    double Last() const { return ms_.empty() ? 0.0 : ms_.back() / 1000.0; }
-    double Frame() {
-        return Time([] { bench::MeasuredFrame(); });
-    }
-    void Report(benchmark::State& state) const {
-        if (ms_.empty()) return;
-        std::vector<double> sorted = ms_;
-        std::sort(sorted.begin(), sorted.end());
-        double sum = 0.0;
-        for (double v : sorted)
-            sum += v;
-        state.counters["mean_ms"] = sum / double(sorted.size());
-        state.counters["p95_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
-        state.counters["max_ms"] = sorted.back();
-        state.counters["frames"] = double(sorted.size());
-    }
-
-private:
-    std::vector<double> ms_;
-};
 
 SceneRenderer* Renderer() {
     return Engine::Get().GetSystem<SceneRenderer>();

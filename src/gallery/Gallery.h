@@ -23,8 +23,8 @@ namespace game {
 class Gallery {
 public:
     static constexpr const char* kFolderName = "Fairy-tale babies";
-    static constexpr int kThumbWidth = 320;
-    static constexpr int kThumbHeight = 180;
+    static constexpr int kThumbWidth = 256;
+    static constexpr int kThumbHeight = 144;
     static constexpr size_t kMaxThumbBytes = 512 * 1024;
 
     static std::string PicturesFolder();

@@ -76,10 +76,16 @@ bool Load(const std::string& file, size_t maxBytes, RgbaImage& out, std::string&
         error = file + ": cannot be read";
         return false;
     }
-    std::string bytes(maxBytes + 1, '\0');
+    // As much as the file holds, and one byte more than allowed at the most (a file that grows
+    // while it is read is still seen to be too big).
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<size_t>(std::clamp<std::streamoff>(size, 0, std::streamoff(maxBytes) + 1)),
+                      '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(in.gcount()));
-    if (bytes.size() > maxBytes) {
+    if (size > std::streamoff(maxBytes) || bytes.size() > maxBytes) {
         error = file + ": larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }

@@ -47,10 +47,13 @@ bool ReadSmallFile(const std::string& file, size_t limit, std::string& out, std:
         why = "cannot be read";
         return false;
     }
-    out.assign(limit + 1, '\0');
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    out.assign(static_cast<size_t>(std::clamp<std::streamoff>(size, 0, std::streamoff(limit) + 1)), '\0');
     in.read(out.data(), static_cast<std::streamsize>(out.size()));
     out.resize(static_cast<size_t>(in.gcount()));
-    if (out.size() > limit) {
+    if (size > std::streamoff(limit) || out.size() > limit) {
         why = "larger than 1 MB";
         return false;
     }

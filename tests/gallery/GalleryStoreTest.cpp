@@ -120,7 +120,7 @@ TEST_F(GalleryStoreTest, SavesThePictureItsThumbnailAndItsRecord) {
     EXPECT_EQ(thumb.width, Gallery::kThumbWidth);
     EXPECT_EQ(thumb.height, Gallery::kThumbHeight);
     EXPECT_EQ(thumb.At(10, 10)[0], 200) << "the left half keeps its red";
-    EXPECT_EQ(thumb.At(300, 10)[0], 0);
+    EXPECT_EQ(thumb.At(Gallery::kThumbWidth - 10, 10)[0], 0);
     EXPECT_LT(fs::file_size(Data() / (*name + ".thumb.png")), 20000u) << "a small file";
 }
 

@@ -91,11 +91,16 @@ set(var_index 0)
 foreach(var_set IN LISTS var_sets)
 math(EXPR var_index "${var_index} + 1")
 set(var_args)
+# The "# args:" take the run's values too (a play at each screen size: --size ${size}).
+set(run_extra "${extra}")
 if(NOT var_set STREQUAL "-")
   string(REPLACE "," ";" var_list "${var_set}")
   foreach(v IN LISTS var_list)
     if(v)
       list(APPEND var_args --var "${v}")
+      if(v MATCHES "^([^=]+)=(.*)$")
+        string(REPLACE "\${${CMAKE_MATCH_1}}" "${CMAKE_MATCH_2}" run_extra "${run_extra}")
+      endif()
     endif()
   endforeach()
 endif()
@@ -113,7 +118,7 @@ foreach(seed IN LISTS seeds)
   foreach(run RANGE 1 ${repeat})
     execute_process(
       COMMAND ${env_prefix} ${EXE} ${mode} --seed ${seed} --script ${SCRIPT} --prefs ${prefs}
-              --log ${log}${run}.txt ${var_args} ${extra}
+              --log ${log}${run}.txt ${var_args} ${run_extra}
       WORKING_DIRECTORY ${WORKDIR}
       RESULT_VARIABLE status)
     if(NOT status EQUAL 0)

@@ -1,6 +1,12 @@
 // The studio's buttons fit every landscape screen, on the scene panel and with a picture open.
 #include "StudioTest.h"
 
+#include "../gallery/TempHome.h"
+#include "gallery/Gallery.h"
+#include "gallery/SaveMessage.h"
+#include "platform/PngImage.h"
+#include "shell/GrownUpGate.h"
+#include "studio/StudioGallery.h"
 #include "support/ScreenShapes.h"
 
 using namespace platform;
@@ -67,4 +73,61 @@ TEST_F(StudioLayoutTest, EveryScenesPictureFitsEveryScreenInEachVariant) {
             rules.prepare = [scene] { OpenPicture(scene); };
             EXPECT_GE(testing_support::ExpectTapTargetsFit("Gameplay", rules), 6);
         }
+}
+
+namespace {
+// `count` saved pictures of scene 1's first episode, as the game writes them.
+void MakePictures(int count) {
+    platform::RgbaImage thumb;
+    thumb.width = Gallery::kThumbWidth;
+    thumb.height = Gallery::kThumbHeight;
+    thumb.pixels.assign(std::size_t(thumb.width) * thumb.height * 4, 200);
+    std::string png, error;
+    ASSERT_TRUE(platform::PngImage::Encode(thumb, png, error)) << error;
+    PictureRecord record;
+    record.scene = 1;
+    record.episode = 1;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = Gallery::NameFor(std::time_t(1800000000) + i, 1);
+        testing_support::TempHome::WriteText(Gallery::RecordFile(name), record.ToJson());
+        testing_support::TempHome::WriteText(Gallery::ThumbFile(name), png);
+    }
+}
+
+StudioGallery* ShowGallery() {
+    Engine& engine = Engine::Get();
+    const double end = engine.time() + 4.0;
+    while (engine.time() < end)
+        engine.StepFrame(1.0f / 60.0f);
+    auto* gallery =
+        SceneObject::FindPath("Canvas/Menus/MainMenu/Gallery", true)->GetComponent<StudioGallery>();
+    gallery->Open();
+    engine.StepFrame(1.0f / 60.0f);
+    return gallery;
+}
+} // namespace
+
+// The gallery with a full page and pages on either side, and while deleting: the back and delete
+// buttons, eight cards and both arrows on every screen, clear of the banner.
+TEST_F(StudioLayoutTest, TheGalleryFitsEveryScreen) {
+    testing_support::TempHome home;
+    ASSERT_TRUE(home.ok());
+    MakePictures(20);
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "deleting" : "looking");
+        testing_support::TapTargetRules rules;
+        rules.tappable = ButtonsOnly;
+        rules.popUps = false;
+        rules.prepare = [deleting] {
+            StudioGallery* gallery = ShowGallery();
+            gallery->NextPage();
+            if (deleting) {
+                GrownUpGate::enabled = false;
+                gallery->AskToDelete();
+                GrownUpGate::enabled = true;
+            }
+        };
+        EXPECT_GE(testing_support::ExpectTapTargetsFit("Gameplay", rules), 12)
+            << "back, delete, eight cards and the two arrows";
+    }
 }
