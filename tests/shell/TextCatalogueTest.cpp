@@ -135,6 +135,34 @@ TEST_F(TextCatalogueTest, EnglishIsWhatTheGameAlwaysSaid) {
     }
 }
 
+// The bedtime book's pages and the stage's texts come in the language in use.
+TEST_F(TextCatalogueTest, TheBookAndTheStagesSpeakTheLanguageInUse) {
+    struct Case {
+        const char* language;
+        const char* title;
+        const char* pageLeft;
+    } cases[] = {
+        {"en", "Fairy-tale Babies", "Little Star lived high up in the sky."},
+        {"de", "Märchenbabys", "Das kleine Sternchen wohnte hoch oben am Himmel."},
+        {"fr", "Bébés des contes", "Petite Étoile vivait tout là-haut dans le ciel."},
+        {"es", "Bebés de cuento", "Estrellita vivía muy alto en el cielo."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        TextCatalogue::Use(c.language);
+        ASSERT_TRUE(Stages::Load("MainScene"));
+        Step(2);
+        EXPECT_EQ(SceneObject::FindPath("Canvas/Content/Logo/Title")->GetComponent<Text>()->text, c.title);
+        ASSERT_TRUE(Stages::Load("MiniGameReadBook"));
+        StepSeconds(0.5f);
+        SceneObject* left =
+            SceneObject::FindPath("Canvas/PopUps/PopUpReadBook/AnimationHolder/Book/TextLeft", true);
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->GetComponent<Text>()->text, c.pageLeft);
+    }
+    EXPECT_EQ(ErrorsContaining(""), 0);
+}
+
 // What goes wrong in a catalogue file is said once, with the file and the place, and the English
 // text is shown instead; nothing stops.
 TEST_F(TextCatalogueTest, ABrokenOrIncompleteCatalogueShowsEnglishAndSaysWhere) {
