@@ -4,10 +4,15 @@
 #include "levels/BirthdayLevelManager.h"
 #include "levels/Cake.h"
 #include "minigames/SelectItem/DataHolder.h"
+#include "platform/Assets.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/audio/RecordingBackend.h"
+#include "platform/render/SvgRasterizer.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/HitTester.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiRect.h"
 
 #include <gmock/gmock.h>
 #include <string>
@@ -198,6 +203,67 @@ TEST_F(BirthdayLevelTest, ShortListsAndAMissingCakeAreReportedAndThePartyGoesOn)
     EXPECT_TRUE(LogContains("the cake of entry 1 has no template; the cake stays as it is"));
     EXPECT_EQ(CakeHolder()->childCount(), 0);
     EXPECT_TRUE(level->doneCategories()[1]);
+}
+
+// A choice shows what it gives: its picture, kept in proportion, fills at least a third of the card's
+// picture area in both directions (a long garland squeezed into a card reads as a thin line).
+TEST_F(BirthdayLevelTest, EveryChoicePictureIsBigEnoughInItsCardToSeeWhatItIs) {
+    ASSERT_NE(Load(), nullptr);
+    int looked = 0;
+    for (const char* category : kCategories) {
+        SceneObject* panel = At(std::string("Panels/Panel") + category);
+        ASSERT_NE(panel, nullptr) << category;
+        for (int k = 0; k < panel->childCount(); ++k) {
+            SceneObject* choice = panel->GetChild(k);
+            SceneObject* picture = choice->FindChild("ItemImage");
+            auto* image = picture ? picture->GetComponent<platform::Image>() : nullptr;
+            if (!image || image->sprite.Empty()) continue;
+            SCOPED_TRACE(choice->Path() + " " + image->sprite.path);
+            const platform::SpritePath sprite = platform::SpritePath::Parse(image->sprite.path);
+            const auto file = platform::Assets::Resolve("sprites/" + sprite.file);
+            ASSERT_TRUE(file);
+            std::string error;
+            auto svg = platform::SvgRasterizer::Open(file->string(), error);
+            ASSERT_NE(svg, nullptr) << error;
+            const auto bounds = svg->Bounds(sprite.id, error);
+            ASSERT_TRUE(bounds) << error;
+            const glm::vec2 box = platform::UiRect::Of(picture)->rect().size();
+            const glm::vec2 drawn =
+                image->preserveAspect
+                    ? platform::Image::FitToAspect(box, static_cast<float>(bounds->Aspect()))
+                    : box;
+            EXPECT_GE(drawn.x, box.x / 3.0f);
+            EXPECT_GE(drawn.y, box.y / 3.0f);
+            ++looked;
+        }
+    }
+    EXPECT_GE(looked, 10);
+}
+
+// The garland hangs along the top of the room: with the banner showing it hangs below it, at every
+// screen shape, so the chosen decoration is seen whole.
+TEST_F(BirthdayLevelTest, TheGarlandHangsBelowTheBannerAtEveryShape) {
+    InstallDefaultAds();
+    for (const ScreenShape& shape : kLandscapeShapes) {
+        SCOPED_TRACE(shape.name);
+        platform::Screen::SetSize(shape.width, shape.height);
+        ASSERT_NE(Load(), nullptr);
+        StepSeconds(0.6f);
+        const float bannerBottom = BannerBottomPixels();
+        ASSERT_LT(bannerBottom, static_cast<float>(shape.height)) << "the banner shows";
+        SceneObject* garland = At("Misc/Garland");
+        ASSERT_NE(garland, nullptr);
+        garland->SetActive(true); // as the garland choice does
+        Step(1);
+        platform::Canvas* canvas = platform::Canvas::RootOf(*garland);
+        ASSERT_NE(canvas, nullptr);
+        glm::vec3 corners[4];
+        platform::UiRect::Of(garland)->GetWorldCorners(corners);
+        const float top = canvas->camera()->WorldToScreenPoint(corners[1]).y; // pixels, from the bottom
+        EXPECT_LE(top, bannerBottom + 0.5f);
+        EXPECT_GE(top, bannerBottom - 40.0f) << "still along the top of the room";
+    }
+    ForgetAds();
 }
 
 TEST_F(BirthdayLevelTest, EveryTapTargetFitsAtEveryScreenShapeWithEveryPanelOpen) {
