@@ -10,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/render/RenderDevice.h"
 #include "shell/GameController.h"
+#include "studio/SceneController.h"
 #include "studio/StudioGallery.h"
 
 #include <algorithm>
@@ -141,5 +142,34 @@ void BM_GalleryPageAndSteadyFrame(benchmark::State& state) {
     state.counters["steady_mean_ms"] = steady.MeanMs();
 }
 BENCHMARK(BM_GalleryPageAndSteadyFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Saving the open picture: drawing the world alone, the PNG and its thumbnail made and written
+// (a deliberate tap, shown by the tick; the figure says how long that frame is).
+void BM_GallerySavePicture(benchmark::State& state) {
+    GalleryHome home(0);
+    if (!home.ok()) return state.SkipWithError("no temporary home");
+    auto device = bench::InstallGameWithRenderer(state);
+    if (!device) return;
+    game::GameController::gameMode = 0;
+    if (!bench::EnterStage("Gameplay", 30)) return state.SkipWithError("the studio did not load");
+    auto* studio = SceneObject::Find("Main Camera")->GetComponent<game::SceneController>();
+    studio->SelectScene(2);
+    bench::MeasuredFrame();
+    studio->SelectEpisode(1);
+    for (int i = 0; i < 7 * 60; ++i)
+        bench::MeasuredFrame();
+    if (!studio->PictureOpen()) return state.SkipWithError("the picture did not open");
+    bench::FrameTimes times;
+    for (auto _ : state)
+        state.SetIterationTime(times.Time([&] {
+            studio->SavePicture();
+            bench::MeasuredFrame();
+        }));
+    times.Report(state);
+    if (game::Gallery::List().size() != size_t(state.iterations()))
+        state.SkipWithError("not every save was written");
+    game::GameController::gameMode = 2;
+}
+BENCHMARK(BM_GallerySavePicture)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

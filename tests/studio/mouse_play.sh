@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The studio played with the mouse in a real window on a virtual display (xdotool moves, presses
 # and releases the X pointer): a scene, an episode, both puzzle pieces dragged onto their places,
-# a region coloured, undo and redo. Uses the studio fixture. Skipped (exit 77) when Xvfb, openbox
+# a region coloured, undo and redo, the picture saved and opened again from the gallery. Uses the
+# studio fixture; the game's home is in the work folder, so the picture never reaches the real
+# user's folders. Skipped (exit 77) when Xvfb, openbox
 # or xdotool is not installed.
 # Usage: mouse_play.sh EXECUTABLE SOURCE_DIR
 set -euo pipefail
@@ -23,7 +25,9 @@ tap() { # X Y: a click and a moment for the game to answer
     sleep 0.2
 }
 
-(cd "$work" && exec "$exe" --size 960x540 --seed 1 --ads off --assets "$source_dir/tests/fixtures/studio" \
+mkdir -p "$work/home"
+(cd "$work" && HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+    exec "$exe" --size 960x540 --seed 1 --ads off --assets "$source_dir/tests/fixtures/studio" \
     --prefs "$work/prefs.json" --log "$work/log.txt" --stage Gameplay 2>"$work/stderr.txt") &
 game=$!
 find_game_window
@@ -46,9 +50,22 @@ wait_log "Add step: 2 House"
 tap 135 52 # UndoButton
 tap 218 52 # RedoButton
 wait_log "Redo last step: 2 House"
+tap 825 52 # SaveButton
+wait_log "Gallery: saved"
+sleep 3 # the tick goes
+tap 52 52 # BackButton: the episodes a second later
+sleep 2.5
+tap 52 52 # the episode panel's ButtonBack
+wait_log "BACK - TO SCENES"
+sleep 1
+tap 810 370 # GalleryHolder
+wait_log "Gallery: 1 pictures"
+tap 195 205 # Card0
+wait_log "Gallery: opened"
+ls "$work/home/Pictures/Fairy-tale babies/"*.png >/dev/null || fail "no picture in the pictures folder"
 kill -TERM "$game"
 status=0
 wait "$game" || status=$?
 game=""
 [ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
-echo "studio mouse play: solved the puzzle, coloured, undid and redid with the X pointer on display $DISPLAY"
+echo "studio mouse play: solved the puzzle, coloured, undid and redid, saved and reopened the picture with the X pointer on display $DISPLAY"
