@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "shell/GameController.h"
+#include "shell/PlayTimeLimit.h"
 #include "studio/UndoController.h"
 
 #include <cmath>
@@ -170,7 +171,8 @@ void SceneController::OnStart() {
 }
 
 void SceneController::OnFrame() {
-    if (gameEnabled) ProcessGameInteraction();
+    // Under the bedtime screen the picture is out of reach, whatever the variant looks for.
+    if (gameEnabled && !PlayTimeLimit::BedtimeShown()) ProcessGameInteraction();
     // The save button offers itself only for a picture that is done with its puzzle.
     if (SceneObject* save = saveButton.Get(); save && save->activeSelf() != (mode != SceneMode::Puzzle))
         save->SetActive(mode != SceneMode::Puzzle);

@@ -31,6 +31,7 @@ protected:
     }
     void TearDown() override {
         Input::SetPointerPressed(false);
+        Preferences::DeleteAll(); // no bedtime left waiting for the tests that follow
         PlayTimeLimit::Forget();
         ShellTest::TearDown();
     }
@@ -132,6 +133,23 @@ TEST_F(GrownUpsCornerTest, NothingAChildDoesClosesTheBedtimeScreenAndItComesBack
     // Play goes on, the limit counting again from there.
     EXPECT_LT(PlayTimeLimit::PlayedSeconds(), 2.0f);
     EXPECT_EQ(PlayTimeLimit::LimitMinutes(), 15);
+}
+
+// After the grace the screen comes over an open pop-up game too; the colouring book, which reads
+// the pointer itself, then colours nothing under it.
+TEST_F(GrownUpsCornerTest, AColouringBookUnderTheBedtimeScreenColoursNothing) {
+    Start("MiniGameColoringBook");
+    StepSeconds(1.0f);
+    PlayTimeLimit::SetLimitMinutes(15);
+    StepSeconds(15.0f * 60.0f + PlayTimeLimit::kGraceSeconds + 1.0f, 0.5f);
+    ASSERT_TRUE(BedtimeShows());
+    Log::ClearCapture();
+    Input::SetPointerPosition({960.0f, 540.0f});
+    Input::SetPointerPressed(true);
+    Step(2);
+    Input::SetPointerPressed(false);
+    Step(2);
+    EXPECT_FALSE(LogContains("TargetDraw!"));
 }
 
 TEST_F(GrownUpsCornerTest, AStoredLimitThatIsNoChoiceKeepsNoLimitAndIsKept) {

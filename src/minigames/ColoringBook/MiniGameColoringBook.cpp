@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRect.h"
+#include "shell/PlayTimeLimit.h"
 #include "studio/ColorPalette.h"
 #include "studio/RegionPaint.h"
 #include "studio/UndoController.h"
@@ -113,7 +114,8 @@ void MiniGameColoringBook::OnEnable() {
 }
 
 void MiniGameColoringBook::OnFrame() {
-    if (platform::Input::GetPointerDown()) TargetDraw();
+    // Under the bedtime screen (which may come over an open book) the picture is out of reach.
+    if (platform::Input::GetPointerDown() && !PlayTimeLimit::BedtimeShown()) TargetDraw();
 }
 
 void MiniGameColoringBook::TargetDraw() {
