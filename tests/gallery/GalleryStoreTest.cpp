@@ -9,6 +9,8 @@
 #include "platform/UserFolders.h"
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 using game::Gallery;
 using testing_support::TempHome;
@@ -194,6 +196,24 @@ TEST_F(GalleryStoreTest, AFailedWriteLeavesNothingAndSaysWhy) {
     }
     // The disk has room again: the next save works.
     EXPECT_TRUE(Gallery::Save(Picture(64, 36, 1), &record));
+}
+
+TEST_F(GalleryStoreTest, AWriteTheSystemCutsShortLeavesNothing) {
+    // Files of at most 200 bytes: the picture's PNG cannot be written whole (the disk is full as
+    // far as this process goes, whoever it runs as).
+    struct rlimit unlimited {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = unlimited;
+    tiny.rlim_cur = 200;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool saved = Gallery::Save(Picture(640, 360, 7), &record).has_value();
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(LogContains("Gallery: the picture could not be saved: " + Pictures().string() + "/"));
+    EXPECT_TRUE(TempHome::FilesIn(Pictures()).empty()) << "no temporary or half file stays";
+    EXPECT_TRUE(TempHome::FilesIn(Data()).empty());
 }
 
 TEST_F(GalleryStoreTest, APicturesFolderThatCannotBeMadeFailsCleanly) {

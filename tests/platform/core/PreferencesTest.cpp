@@ -1,7 +1,9 @@
 #include "Harness.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Preferences.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -169,6 +171,9 @@ TEST_F(PreferencesTest, AFailedSaveLeavesTheOldStoreWhole) {
              fs::create_directories(file + ".lock");
          },
          [&] { fs::remove_all(file + ".lock"); }, "could not be saved (its lock"},
+        {"a full disk (the shared writer's seam)",
+         [] { platform::SetWriteFaultForTests([](const std::string&) { return ENOSPC; }); },
+         [] { platform::SetWriteFaultForTests(nullptr); }, "could not be saved"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
