@@ -120,6 +120,24 @@ TEST_F(LearnLevelTest, UpToAspectOnePointFourTheBackgroundGoesToTheOrigin) {
     }
 }
 
+// A corner of a card under the rate or home button would open the grown-ups' gate or leave the
+// level instead of the game: every card lies clear of both at every shape, banner showing.
+TEST_F(LearnLevelTest, NoGameCardLiesUnderACornerButtonAtAnyShape) {
+    testing_support::InstallDefaultAds();
+    for (const testing_support::ScreenShape& shape : testing_support::kLandscapeShapes) {
+        SCOPED_TRACE(shape.name);
+        Load(shape.width);
+        StepSeconds(0.6f);
+        for (int i = 0; i < 5; ++i)
+            for (const char* button :
+                 {"Canvas/UIButtonsHolder/RateButton", "Canvas/UIButtonsHolder/ButtonHome"})
+                EXPECT_FALSE(testing_support::ScreenRectOf(*Object(Launch(i)))
+                                 .Overlaps(testing_support::ScreenRectOf(*Object(button))))
+                    << kLaunch[i] << " under " << button;
+    }
+    testing_support::ForgetAds();
+}
+
 TEST_F(LearnLevelTest, EveryTapTargetFitsAtEveryShapeWithEachPopUpOpen) {
     testing_support::TapTargetRules rules;
     rules.prepare = [] { SceneObject::FindPath("Canvas/Content/ButtonNext", true)->SetActive(true); };

@@ -7,10 +7,7 @@
 #include "levels/SleepLevelManager.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/UiRect.h"
 
 using namespace testing_support;
 using game::SleepLevelManager;
@@ -101,23 +98,6 @@ TEST_F(SleepLevelTest, TheRattleFallsByTheCotAndIsDraggableAgainExactlyTwoSecond
     EXPECT_NEAR(rattle->transform().position().y, -3.5f, 1e-4f);
 }
 
-// The screen rectangle of an interface object, in pixels from the bottom-left corner.
-struct ScreenRect {
-    glm::vec2 min, max;
-};
-ScreenRect ScreenRectOf(SceneObject* o) {
-    ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
-    platform::Canvas* canvas = platform::Canvas::RootOf(*o);
-    glm::vec3 corners[4];
-    platform::UiRect::Of(o)->GetWorldCorners(corners);
-    for (const glm::vec3& c : corners) {
-        const glm::vec2 p(canvas->camera()->WorldToScreenPoint(c));
-        r.min = glm::min(r.min, p);
-        r.max = glm::max(r.max, p);
-    }
-    return r;
-}
-
 // Put away on the shelf after the story, the rattle stays in sight at every screen shape with
 // the banner showing: on the screen and clear of the corner buttons.
 TEST_F(SleepLevelTest, TheRattlePutAwayAfterTheStoryIsOnScreenAndClearOfTheCornerButtons) {
@@ -133,16 +113,14 @@ TEST_F(SleepLevelTest, TheRattlePutAwayAfterTheStoryIsOnScreenAndClearOfTheCorne
         StepSeconds(0.6f);
         SceneObject* rattle = At("ItemsHolder/Rattle");
         ASSERT_NE(rattle, nullptr);
-        const ScreenRect shown = ScreenRectOf(rattle);
+        const ScreenRect shown = ScreenRectOf(*rattle);
         EXPECT_GE(shown.min.x, 0.0f);
         EXPECT_LE(shown.max.x, static_cast<float>(shape.width));
         EXPECT_LE(shown.max.y, BannerBottomPixels());
         for (const char* button :
              {"Canvas/UIButtonsHolder/RateButton", "Canvas/UIButtonsHolder/ButtonHome"}) {
-            const ScreenRect corner = ScreenRectOf(SceneObject::FindPath(button, true));
-            const bool apart = shown.max.x <= corner.min.x || corner.max.x <= shown.min.x ||
-                               shown.max.y <= corner.min.y || corner.max.y <= shown.min.y;
-            EXPECT_TRUE(apart) << "under " << button;
+            EXPECT_FALSE(shown.Overlaps(ScreenRectOf(*SceneObject::FindPath(button, true))))
+                << "under " << button;
         }
     }
     ForgetAds();

@@ -154,6 +154,30 @@ inline float BannerBottomPixels() {
     return rect ? h - rect->sizeDelta().y : h;
 }
 
+// Where an interface object is drawn, in screen pixels from the bottom-left corner.
+struct ScreenRect {
+    glm::vec2 min{0.0f}, max{0.0f};
+    bool Overlaps(const ScreenRect& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+};
+inline ScreenRect ScreenRectOf(platform::SceneObject& o) {
+    ScreenRect r{glm::vec2(std::numeric_limits<float>::max()),
+                 glm::vec2(std::numeric_limits<float>::lowest())};
+    platform::UiRect* rect = platform::UiRect::Of(&o);
+    platform::Canvas* canvas = platform::Canvas::RootOf(o);
+    const platform::Camera* camera = canvas ? canvas->camera() : platform::Camera::main();
+    if (!rect || !camera) return ScreenRect{};
+    glm::vec3 corners[4];
+    rect->GetWorldCorners(corners);
+    for (const glm::vec3& c : corners) {
+        const glm::vec2 p(camera->WorldToScreenPoint(c));
+        r.min = glm::min(r.min, p);
+        r.max = glm::max(r.max, p);
+    }
+    return r;
+}
+
 // Checks the tap targets now: each lies inside the screen, below the banner when it shows, clear
 // of the bottom margin, and is at least the minimum size. `where` names the situation in failure
 // messages. Returns how many targets it looked at.
