@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fmt/format.h>
@@ -26,6 +27,34 @@ constexpr int kMaxNumber = 99;
 bool Taken(const std::string& file) {
     struct stat st;
     return ::lstat(file.c_str(), &st) == 0;
+}
+
+// The temporary file of a save cut short (the game stopped mid-write): "<name><ext>.tmp." and six
+// characters, for a name of the game's own making. Only one older than a few minutes is taken
+// for a leftover, so that a save another copy of the game is making now is never touched.
+void RemoveLeftovers(const std::string& folder) {
+    constexpr auto kOldEnough = std::chrono::minutes(10);
+    const std::string_view tmp = ".tmp.";
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        const size_t at = file.rfind(tmp);
+        if (at == std::string::npos || file.size() != at + tmp.size() + 6) continue;
+        const std::string target = file.substr(0, at);
+        bool ours = false;
+        for (std::string_view ext : {".png", ".thumb.png", ".json"})
+            ours = ours || (target.size() > ext.size() &&
+                            target.compare(target.size() - ext.size(), ext.size(), ext) == 0 &&
+                            Gallery::IsName(std::string_view(target).substr(0, target.size() - ext.size())));
+        std::error_code timeError;
+        const auto written = fs::last_write_time(it->path(), timeError);
+        if (!ours || timeError || now - written < kOldEnough ||
+            !fs::is_regular_file(fs::symlink_status(it->path())))
+            continue;
+        if (::unlink(it->path().c_str()) == 0)
+            Log::Warning("Gallery: removed " + it->path().string() + ", left by a save that did not finish");
+    }
 }
 
 bool MakeFolder(const std::string& folder) {
@@ -82,6 +111,8 @@ std::optional<std::string> Gallery::Save(const platform::RgbaImage& picture, con
         return std::nullopt;
     }
     if (!MakeFolder(PicturesFolder()) || (record && !MakeFolder(DataFolder()))) return std::nullopt;
+    RemoveLeftovers(PicturesFolder());
+    if (record) RemoveLeftovers(DataFolder());
     const std::time_t now = clock ? clock() : std::time(nullptr);
     for (int number = 1; number <= kMaxNumber; ++number) {
         const std::string name = NameFor(now, number);

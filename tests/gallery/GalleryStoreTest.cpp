@@ -9,6 +9,7 @@
 #include "platform/UserFolders.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -225,6 +226,25 @@ TEST_F(GalleryStoreTest, APicturesFolderThatCannotBeMadeFailsCleanly) {
                             " cannot be made"));
     EXPECT_EQ(TempHome::ReadText(home.root() / "Pictures"), "not a folder");
     EXPECT_TRUE(TempHome::FilesIn(Data()).empty());
+}
+
+TEST_F(GalleryStoreTest, ASaveClearsWhatSavesCutShortLeftButNothingElse) {
+    const std::string name = Gallery::NameFor(At(-3600), 1);
+    const fs::path old = Pictures() / (name + ".png.tmp.Ab12Cd");
+    const fs::path oldRecord = Data() / (name + ".json.tmp.zzzzzz");
+    const fs::path fresh = Pictures() / (name + "_02.png.tmp.Xy34Zw"); // another copy saving now
+    const fs::path foreign = Pictures() / "holiday.png.tmp.abcdef";    // not of the game's making
+    for (const fs::path& f : {old, oldRecord, fresh, foreign})
+        TempHome::WriteText(f, "half");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& f : {old, oldRecord, foreign})
+        fs::last_write_time(f, longAgo);
+    ASSERT_TRUE(Gallery::Save(Picture(8, 8, 1), &record));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(oldRecord));
+    EXPECT_TRUE(fs::exists(fresh)) << "a save in progress is left alone";
+    EXPECT_TRUE(fs::exists(foreign)) << "the user's own files are left alone";
+    EXPECT_TRUE(LogContains("Gallery: removed " + old.string() + ", left by a save that did not finish"));
 }
 
 TEST_F(GalleryStoreTest, TheListHoldsOnlyNamesOfTheGamesMaking) {
