@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
 #include <sstream>
@@ -165,6 +166,7 @@ const ScriptRunner::Command* ScriptRunner::Find(const std::string& name) {
         {"expect-quit", 0, 1, false, OptionalSeconds, &R::ExpectQuit},
         {"expect-sound", 1, 1, false, nullptr, &R::ExpectSound},
         {"expect-no-sound", 1, 1, false, nullptr, &R::ExpectSound},
+        {"expect-no-error", 0, 0, false, nullptr, &R::ExpectNoError},
         {"screenshot", 1, 1, false, nullptr, &R::Screenshot},
         {"dump", 1, 1, false, nullptr, &R::Dump},
         {"monkey", 1, 2, false, MonkeyArgs, &R::MonkeyCommand},
@@ -200,6 +202,13 @@ bool ScriptVariables(const std::string& text, const std::string& fileName,
     return true;
 }
 
+// One name for each file however a script names it, to find a file that includes itself.
+std::string SameFileKey(const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(file, ec);
+    return ec ? file : canonical.string();
+}
+
 // Replaces each ${name}; false with the name in `unknown` when it has no value.
 bool Substitute(std::string& content, const std::map<std::string, std::string>& vars, std::string& unknown) {
     std::string out;
@@ -223,32 +232,68 @@ bool Substitute(std::string& content, const std::map<std::string, std::string>& 
 } // namespace
 
 bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, std::string& error) {
-    fileName_ = fileName;
     commands_.clear();
     std::map<std::string, std::string> vars = hooks_.variables;
     if (!ScriptVariables(text, fileName, vars, error)) return false;
+    std::vector<std::string> including{SameFileKey(fileName)};
+    if (ParseLines(text, fileName, "", vars, including, error)) return true;
+    commands_.clear();
+    return false;
+}
+
+bool ScriptRunner::ParseLines(const std::string& text, const std::string& fileName,
+                              const std::string& includedFrom, const std::map<std::string, std::string>& vars,
+                              std::vector<std::string>& including, std::string& error) {
+    // Errors name the line, then the lines that included its file.
+    auto fail = [&](int line, const std::string& why) {
+        ScriptCommand at;
+        at.line = line;
+        at.file = fileName;
+        at.includedFrom = includedFrom;
+        error = fmt::format("{}: {}", Where(at), why);
+        return false;
+    };
     std::istringstream in(text);
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {
         std::string content = Trim(raw.substr(0, raw.find('#')));
         std::string unknown;
         if (!Substitute(content, vars, unknown)) {
-            error = fmt::format("{}:{}: the variable ${{{}}} has no value (give it on a \"# vars:\" line or "
-                                "with --var {}=VALUE)",
-                                fileName, line, unknown, unknown);
-            return false;
+            return fail(line, fmt::format("the variable ${{{}}} has no value (give it on a \"# vars:\" line "
+                                          "or with --var {}=VALUE)",
+                                          unknown, unknown));
         }
         if (content.empty()) continue;
         ScriptCommand c;
         c.line = line;
+        c.file = fileName;
+        c.includedFrom = includedFrom;
         size_t space = content.find_first_of(" \t");
         c.name = content.substr(0, space);
         std::string rest = space == std::string::npos ? "" : Trim(content.substr(space));
-        const Command* shape = Find(c.name);
-        if (!shape) {
-            error = fmt::format("{}:{}: unknown command \"{}\"", fileName, line, c.name);
-            return false;
+        if (c.name == "include") {
+            if (rest.empty()) return fail(line, "include expects a file");
+            namespace fs = std::filesystem;
+            const fs::path named(Unquote(rest));
+            const std::string file = (named.is_absolute() ? named : fs::path(fileName).parent_path() / named)
+                                         .lexically_normal()
+                                         .string();
+            const std::string key = SameFileKey(file);
+            if (std::find(including.begin(), including.end(), key) != including.end())
+                return fail(line,
+                            fmt::format("include: \"{}\" is being included already (an include loop)", file));
+            std::optional<std::string> included = Assets::ReadText(file);
+            if (!included) return fail(line, fmt::format("include: cannot read \"{}\"", file));
+            const std::string from = includedFrom.empty()
+                                         ? fmt::format("{}:{}", fileName, line)
+                                         : fmt::format("{}:{}, {}", fileName, line, includedFrom);
+            including.push_back(key);
+            if (!ParseLines(*included, file, from, vars, including, error)) return false;
+            including.pop_back();
+            continue;
         }
+        const Command* shape = Find(c.name);
+        if (!shape) return fail(line, fmt::format("unknown command \"{}\"", c.name));
         std::vector<std::string> words = Words(rest);
         if (shape->textTail && !rest.empty()) {
             // The leading words, then the rest of the line as one text.
@@ -269,18 +314,14 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& fileName, s
         }
         size_t n = shape->textTail ? c.args.size() : words.size();
         if (n < shape->minWords || (!shape->textTail && n > shape->maxWords)) {
-            error = fmt::format("{}:{}: {} takes {} argument(s), got {}", fileName, line, c.name,
-                                shape->minWords == shape->maxWords
-                                    ? std::to_string(shape->minWords)
-                                    : fmt::format("{} to {}", shape->minWords, shape->maxWords),
-                                n);
-            return false;
+            return fail(line, fmt::format("{} takes {} argument(s), got {}", c.name,
+                                          shape->minWords == shape->maxWords
+                                              ? std::to_string(shape->minWords)
+                                              : fmt::format("{} to {}", shape->minWords, shape->maxWords),
+                                          n));
         }
         std::string why;
-        if (shape->check && !shape->check(c, why)) {
-            error = fmt::format("{}:{}: {}", fileName, line, why);
-            return false;
-        }
+        if (shape->check && !shape->check(c, why)) return fail(line, why);
         commands_.push_back(std::move(c));
     }
     return true;
@@ -299,16 +340,31 @@ bool ScriptRunner::Halted() const {
     return Engine::Get().quitRequested() || Interrupted();
 }
 
+void ScriptRunner::Step() {
+    hooks_.stepFrame();
+    NoteErrors();
+}
+
+void ScriptRunner::NoteErrors() {
+    const auto& lines = Log::Captured();
+    const size_t base = Log::CapturedBase();
+    const size_t end = base + lines.size();
+    if (errorScan_ > end) errorScan_ = 0; // the capture was cleared
+    for (size_t i = std::max(errorScan_, base); i < end && !firstError_; ++i)
+        if (lines[i - base].level == LogLevel::Error) firstError_ = lines[i - base];
+    errorScan_ = end;
+}
+
 void ScriptRunner::Frames(long n) {
     for (long i = 0; i < n && !Halted(); ++i)
-        hooks_.stepFrame();
+        Step();
 }
 
 void ScriptRunner::AdvanceSeconds(double seconds) {
     Engine& e = Engine::Get();
     double end = e.time() + seconds - 1e-6;
     while (e.time() < end && !Halted())
-        hooks_.stepFrame();
+        Step();
 }
 
 // `at` and the marks are numbers of entries counted from the start, as the log and the recording
@@ -532,7 +588,7 @@ bool ScriptRunner::WaitLog(const ScriptCommand& c, std::string& why) {
             why = fmt::format("expected a log line containing \"{}\" within {} s", a[0], limit);
             return false;
         }
-        hooks_.stepFrame();
+        Step();
     }
     MarkLog(at + 1);
     return true;
@@ -601,7 +657,7 @@ bool ScriptRunner::ExpectQuit(const ScriptCommand& c, std::string& why) {
             why = fmt::format("expected the game to quit within {} s", limit);
             return false;
         }
-        hooks_.stepFrame();
+        Step();
     }
     return true;
 }
@@ -629,6 +685,14 @@ bool ScriptRunner::ExpectSound(const ScriptCommand& c, std::string& why) {
     return false;
 }
 
+// Every error line since the run began counts, the ones logged while starting up as well.
+bool ScriptRunner::ExpectNoError(const ScriptCommand&, std::string& why) {
+    NoteErrors();
+    if (!firstError_) return true;
+    why = fmt::format("expected no error line, got \"{}\" at {:.3f} s", firstError_->text, firstError_->time);
+    return false;
+}
+
 bool ScriptRunner::Screenshot(const ScriptCommand& c, std::string& why) {
     if (hooks_.screenshot && hooks_.screenshot(c.args[0], why)) return true;
     if (why.empty()) why = "screenshots need a renderer";
@@ -642,7 +706,7 @@ bool ScriptRunner::Dump(const ScriptCommand& c, std::string& why) {
 bool ScriptRunner::MonkeyCommand(const ScriptCommand& c, std::string& why) {
     long seed = hooks_.seed;
     if (c.args.size() > 1) ParseLong(c.args[1], seed);
-    Monkey::Hooks hooks{hooks_.stepFrame, [this] { return Interrupted(); }, hooks_.frameTime};
+    Monkey::Hooks hooks{[this] { Step(); }, [this] { return Interrupted(); }, hooks_.frameTime};
     Monkey monkey(std::move(hooks), static_cast<uint32_t>(seed));
     return monkey.Play(FloatArg(c.args[0]), why);
 }
@@ -658,9 +722,14 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& why) {
     return command && (this->*command->run)(c, why);
 }
 
+// "file:line", and the lines that included that file.
+std::string ScriptRunner::Where(const ScriptCommand& c) {
+    return c.includedFrom.empty() ? fmt::format("{}:{}", c.file, c.line)
+                                  : fmt::format("{}:{} (included from {})", c.file, c.line, c.includedFrom);
+}
+
 std::string ScriptRunner::Failure(const ScriptCommand& c, const std::string& why) const {
-    std::string text =
-        fmt::format("{}:{}: {} failed: {}\nlast lines of the log:", fileName_, c.line, c.name, why);
+    std::string text = fmt::format("{}: {} failed: {}\nlast lines of the log:", Where(c), c.name, why);
     const auto& lines = Log::Captured();
     size_t from = lines.size() > 12 ? lines.size() - 12 : 0;
     for (size_t i = from; i < lines.size(); ++i)
@@ -680,7 +749,7 @@ bool ScriptRunner::Run(std::string& error) {
         std::string why;
         bool held = Execute(c, why);
         if (Interrupted()) {
-            error = fmt::format("{}:{}: interrupted during {}", fileName_, c.line, c.name);
+            error = fmt::format("{}: interrupted during {}", Where(c), c.name);
             return false;
         }
         if (!held) {

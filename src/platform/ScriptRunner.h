@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Log.h"
+
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -15,6 +17,8 @@ class SceneObject;
 // One parsed line of an automation script.
 struct ScriptCommand {
     int line = 0;
+    std::string file;         // the file the line is in
+    std::string includedFrom; // "play.txt:12" for a line of an included file, else empty
     std::string name;
     std::vector<std::string>
         args; // words; for commands that end in TEXT, the last one is the rest of the line
@@ -42,7 +46,9 @@ public:
     explicit ScriptRunner(Hooks hooks) : hooks_(std::move(hooks)) {}
 
     // Parses a whole script; false with `error` naming the line on the first bad one. Each
-    // ${name} in a command line is replaced by the variable's value first.
+    // ${name} in a command line is replaced by the variable's value first. `include FILE` puts
+    // the lines of FILE (relative to the including file's folder) in its place, read with the
+    // same variables; its "# vars:" lines give nothing.
     bool Parse(const std::string& text, const std::string& fileName, std::string& error);
     bool Load(const std::string& file, std::string& error);
     // Runs every command. False when an expectation failed or the run was interrupted: `error`
@@ -56,6 +62,11 @@ public:
 private:
     struct Command; // one entry of the command table
     static const Command* Find(const std::string& name);
+    bool ParseLines(const std::string& text, const std::string& fileName, const std::string& includedFrom,
+                    const std::map<std::string, std::string>& vars, std::vector<std::string>& including,
+                    std::string& error);
+    void Step();       // one frame, then NoteErrors
+    void NoteErrors(); // keeps the first error line logged, before the log lets it go
     bool Execute(const ScriptCommand& c, std::string& why);
     bool PointAt(const std::string& a, const std::string* b, glm::vec2& out, std::string& why);
     bool Target(const ScriptCommand& c, size_t first, glm::vec2& out, size_t& used, std::string& why);
@@ -67,6 +78,7 @@ private:
     bool FindSound(const std::string& name, size_t& at) const;
     bool WriteDump(const std::string& file, std::string& why) const;
     std::string Failure(const ScriptCommand& c, const std::string& why) const;
+    static std::string Where(const ScriptCommand& c);
 
     // The commands, one each.
     bool Wait(const ScriptCommand& c, std::string& why);
@@ -86,18 +98,20 @@ private:
     bool ExpectText(const ScriptCommand& c, std::string& why);
     bool ExpectQuit(const ScriptCommand& c, std::string& why);
     bool ExpectSound(const ScriptCommand& c, std::string& why);
+    bool ExpectNoError(const ScriptCommand& c, std::string& why);
     bool Screenshot(const ScriptCommand& c, std::string& why);
     bool Dump(const ScriptCommand& c, std::string& why);
     bool MonkeyCommand(const ScriptCommand& c, std::string& why);
     bool Quit(const ScriptCommand& c, std::string& why);
 
     Hooks hooks_;
-    std::string fileName_ = "script";
     std::vector<ScriptCommand> commands_;
     // Moves the log's mark; the log may let the lines before it go.
     void MarkLog(size_t next);
-    size_t logMark_ = 0;   // log lines before this one have been matched already
-    size_t soundMark_ = 0; // likewise for the sounds that played
+    size_t logMark_ = 0;                 // log lines before this one have been matched already
+    size_t soundMark_ = 0;               // likewise for the sounds that played
+    size_t errorScan_ = 0;               // log lines before this one have been looked at for errors
+    std::optional<LogEntry> firstError_; // the first error line of the run
     bool quitByScript_ = false;
 };
 

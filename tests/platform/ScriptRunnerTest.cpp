@@ -9,10 +9,13 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 #include <functional>
 #include <gmock/gmock.h>
 #include <map>
+#include <unistd.h>
 
 using namespace platform;
 using testing::HasSubstr;
@@ -312,6 +315,181 @@ TEST_F(ScriptRunnerTest, ALongRunKeepsTheLogAndTheSoundsBoundedAndWhatScriptsAsk
     RecordingBackend* record = audio->recording();
     EXPECT_LE(record->events().size(), 2 * RecordingBackend::kEventLimit);
     EXPECT_EQ(record->firstEvent() + record->events().size(), 50000u);
+}
+
+// Scripts that include others, written into a folder of their own.
+class ScriptIncludeTest : public ScriptRunnerTest {
+protected:
+    void SetUp() override {
+        ScriptRunnerTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / fmt::format("fairytale-include-{}", ::getpid());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "steps");
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        ScriptRunnerTest::TearDown();
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(ScriptIncludeTest, IncludedLinesTakeTheirPlaceWithTheSameVariables) {
+    // Paths are relative to the including file; the included file's "# vars:" gives nothing.
+    Write("steps/level.txt", "# vars: baby=Nobody\ntap Canvas/${baby}\ninclude done.txt\nwait 2\n");
+    Write("steps/done.txt", "expect-log ${baby} is done\n");
+    const std::string day = Write("day.txt", "# vars: baby=BabyBoy\nwait 1\ninclude steps/level.txt\n"
+                                             "include steps/level.txt\nquit\n");
+    ScriptRunner runner = Runner();
+    std::string error;
+    ASSERT_TRUE(runner.Load(day, error)) << error;
+    struct Expected {
+        const char* name;
+        const char* arg;
+        const char* file;
+        int line;
+        std::string includedFrom;
+    };
+    const std::string level = (folder / "steps/level.txt").string();
+    const std::string done = (folder / "steps/done.txt").string();
+    const Expected expected[] = {
+        {"wait", "1", "day.txt", 2, ""},
+        {"tap", "Canvas/BabyBoy", "steps/level.txt", 2, day + ":3"},
+        {"expect-log", "BabyBoy is done", "steps/done.txt", 1, level + ":3, " + day + ":3"},
+        {"wait", "2", "steps/level.txt", 4, day + ":3"},
+        {"tap", "Canvas/BabyBoy", "steps/level.txt", 2, day + ":4"},
+        {"expect-log", "BabyBoy is done", "steps/done.txt", 1, level + ":3, " + day + ":4"},
+        {"wait", "2", "steps/level.txt", 4, day + ":4"},
+        {"quit", nullptr, "day.txt", 5, ""},
+    };
+    const auto& commands = runner.commands();
+    ASSERT_EQ(commands.size(), std::size(expected));
+    for (size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(commands[i].name, expected[i].name);
+        if (expected[i].arg) {
+            EXPECT_EQ(commands[i].args.at(0), expected[i].arg);
+        }
+        EXPECT_EQ(commands[i].file, (folder / expected[i].file).string());
+        EXPECT_EQ(commands[i].line, expected[i].line);
+        EXPECT_EQ(commands[i].includedFrom, expected[i].includedFrom);
+    }
+}
+
+TEST_F(ScriptIncludeTest, ABadIncludeFailsAtOnceNamingEveryLineOnTheWay) {
+    Write("steps/loop_a.txt", "wait 1\ninclude loop_b.txt\n");
+    Write("steps/loop_b.txt", "include loop_a.txt\n");
+    Write("steps/bad.txt", "wait 1\njump 3\n");
+    Write("steps/unknown.txt", "tap ${where}\n");
+    Write("steps/outer.txt", "wait 1\n\ninclude bad.txt\n");
+    std::filesystem::create_directories(folder / "steps/folder.txt");
+    const std::string f = folder.string();
+    struct Case {
+        const char* script;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"wait 1\ninclude steps/missing.txt\n",
+         fmt::format("{0}/day.txt:2: include: cannot read \"{0}/steps/missing.txt\"", f)},
+        {"include steps/folder.txt\n",
+         fmt::format("{0}/day.txt:1: include: cannot read \"{0}/steps/folder.txt\"", f)},
+        {"include\n", fmt::format("{}/day.txt:1: include expects a file", f)},
+        {"include day.txt\n",
+         fmt::format("{0}/day.txt:1: include: \"{0}/day.txt\" is being included already (an include loop)",
+                     f)},
+        {"include steps/loop_a.txt\n",
+         fmt::format("{0}/steps/loop_b.txt:1 (included from {0}/steps/loop_a.txt:2, {0}/day.txt:1): include: "
+                     "\"{0}/steps/loop_a.txt\" is being included already (an include loop)",
+                     f)},
+        {"include steps/outer.txt\n",
+         fmt::format("{0}/steps/bad.txt:2 (included from {0}/steps/outer.txt:3, {0}/day.txt:1): unknown "
+                     "command \"jump\"",
+                     f)},
+        {"include steps/unknown.txt\n",
+         fmt::format("{0}/steps/unknown.txt:1 (included from {0}/day.txt:1): the variable ${{where}} has no "
+                     "value",
+                     f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ScriptRunner runner = Runner();
+        std::string error;
+        EXPECT_FALSE(runner.Load(Write("day.txt", c.script), error));
+        EXPECT_THAT(error, HasSubstr(c.error));
+        EXPECT_TRUE(runner.commands().empty()) << "nothing of a refused script runs";
+    }
+}
+
+TEST_F(ScriptIncludeTest, AFailingLineOfAnIncludedFileIsNamedWithTheLineThatIncludedIt) {
+    Write("steps/level.txt", "frames 1\nwait-log Level is done 0.5\n");
+    const std::string day = Write("day.txt", "frames 1\ninclude steps/level.txt\n");
+    ScriptRunner runner = Runner();
+    std::string error;
+    ASSERT_TRUE(runner.Load(day, error)) << error;
+    EXPECT_FALSE(runner.Run(error));
+    EXPECT_THAT(error,
+                HasSubstr(fmt::format("{}:2 (included from {}:2): wait-log failed: expected a log line "
+                                      "containing \"Level is done\" within 0.5 s",
+                                      (folder / "steps/level.txt").string(), day)));
+}
+
+// expect-no-error looks at every line since the game started, those the script has matched and
+// those the log has let go over a long run included; warnings are not errors.
+TEST_F(ScriptRunnerTest, ExpectNoErrorSeesEveryErrorLineOfTheRun) {
+    struct Sayer : Component {
+        int frame = 0;
+        int errorAt = -1;
+        int chatter = 0;
+        void OnFrame() override {
+            ++frame;
+            for (int i = 0; i < chatter; ++i)
+                Log::Info(fmt::format("chatter {}.{}", frame, i));
+            if (frame == errorAt) Log::Error("the sky fell");
+            Log::Warning("a warning is not an error");
+        }
+    };
+    struct Case {
+        const char* script;
+        bool logBefore; // an error while starting, before the script's first frame
+        int errorAt;
+        int chatter;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"frames 5\nexpect-no-error\n", false, -1, 0, nullptr},
+        {"expect-no-error\n", true, -1, 0,
+         "p.txt:1: expect-no-error failed: expected no error line, got \"before\""},
+        {"frames 5\nexpect-no-error\n", false, 3, 0,
+         "p.txt:2: expect-no-error failed: expected no error line, got \"the sky fell\" at 0.0"},
+        {"frames 5\nexpect-log the sky fell\nexpect-no-error\n", false, 3, 0,
+         "p.txt:3: expect-no-error failed"},
+        {"frames 1\nexpect-no-error\nframes 4\nexpect-no-error\n", false, 3, 0,
+         "p.txt:4: expect-no-error failed"},
+        {"wait-log chatter 5.1 1\nexpect-log chatter 5.24999\nframes 2\nexpect-no-error\n", false, 2, 25000,
+         "got \"the sky fell\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Engine::Get().Reset();
+        Log::ClearCapture();
+        if (c.logBefore) Log::Error("before");
+        auto* sayer = SceneObject::Create("Sayer")->AddComponent<Sayer>();
+        sayer->errorAt = c.errorAt;
+        sayer->chatter = c.chatter;
+        ScriptRunner runner = Runner();
+        std::string error;
+        ASSERT_TRUE(runner.Parse(c.script, "p.txt", error)) << error;
+        EXPECT_EQ(runner.Run(error), c.failure == nullptr) << error;
+        if (c.failure) {
+            EXPECT_THAT(error, HasSubstr(c.failure));
+        }
+        if (c.chatter) {
+            EXPECT_GT(Log::CapturedBase(), 0u) << "the error line has been let go by the log";
+        }
+    }
 }
 
 // The monkey's pointer, frame by frame, for one seed on a stage where something always moves.

@@ -13,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptRunner runner({});
     std::string error;
     if (!runner.Parse(text, "fuzz.txt", error)) {
-        if (error.rfind("fuzz.txt:", 0) != 0) std::abort(); // every refusal names the line
+        // Every refusal names the line (in a file it includes, with the line that included it).
+        if (error.rfind("fuzz.txt:", 0) != 0 && error.find("(included from fuzz.txt:") == std::string::npos)
+            std::abort();
         return 0;
     }
     ScriptRunner again({});
