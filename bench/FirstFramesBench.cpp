@@ -42,6 +42,11 @@ SceneRenderer* Renderer() {
     return Engine::Get().GetSystem<SceneRenderer>();
 }
 
+game::MenuManager* Menus() {
+    SceneObject* canvas = SceneObject::Find("Canvas");
+    return canvas ? canvas->GetComponent<game::MenuManager>() : nullptr;
+}
+
 // What the game has drawn before is forgotten: a stage seen for the first time in this run.
 void ForgetDrawnArt() {
     if (SceneRenderer* renderer = Renderer()) {
@@ -88,12 +93,13 @@ void BM_StageFromFirstFrame(benchmark::State& state) {
     if (!device) return;
     FrameTimes times;
     for (auto _ : state) {
+        // The stage before has drawn (and the loading stage made ready) what it would have in
+        // the game; nothing of this stage has been drawn before.
         ForgetDrawnArt();
         if (!ComeBefore(name)) {
             state.SkipWithError("the stage before did not load");
             break;
         }
-        ForgetDrawnArt();
         double total = 0.0;
         if (name == "Intro") {
             total += times.Time([&] {
@@ -102,9 +108,16 @@ void BM_StageFromFirstFrame(benchmark::State& state) {
                 bench::MeasuredFrame();
             });
         } else {
-            // The stage before asks for this one by itself (the menu is told to); the frame
-            // that switches is the first one counted.
-            if (name == "LoadingScene") Stages::Load(name);
+            // The stage before asks for this one by itself (the main menu is told to, and its
+            // curtain closes first); the frame that switches is the first one counted.
+            if (name == "LoadingScene") {
+                game::MenuManager* menus = Menus();
+                if (!menus) {
+                    state.SkipWithError("the main menu has no menu manager");
+                    break;
+                }
+                menus->LoadAdequateScene("Gameplay_Lunch");
+            }
             FrameTimes before;
             if (!FramesUntil(name, 600, &before)) {
                 state.SkipWithError("the stage was not reached");
@@ -150,11 +163,6 @@ std::vector<std::pair<std::string, std::string>> StagePopUps() {
     // The bedtime screen comes with the shared canvas of every stage with a menu, named by none.
     out.emplace_back("MainScene", "PopUpBedtime");
     return out;
-}
-
-game::MenuManager* Menus() {
-    SceneObject* canvas = SceneObject::Find("Canvas");
-    return canvas ? canvas->GetComponent<game::MenuManager>() : nullptr;
 }
 
 // Opens the stage, waits two seconds, then times `opening` frames from the one that shows what

@@ -29,6 +29,9 @@ public:
     virtual void Animate(float /*dt*/) {} // phase 7
     virtual void Render() {}              // phase 8
     virtual void BeforeStageSwitch() {}   // phase 10, before the old stage is destroyed
+    // The stage `name` is about to be asked for (Stages::Prepare): what it needs may be made ready
+    // over the frames to come.
+    virtual void PrepareStage(const std::string& /*name*/) {}
 };
 
 // A stage load in progress (see Stages::LoadAsync).
@@ -70,6 +73,11 @@ public:
     // Switches to a queued stage at once (the boot does, so the first frame already runs it).
     void SwitchStageNow() {
         if (pending_) SwitchStage();
+    }
+    // Tells every system that `name` is about to be asked for.
+    void PrepareStage(const std::string& name) {
+        for (auto& s : systems_)
+            s->PrepareStage(name);
     }
 
     // Systems, run in the order added.

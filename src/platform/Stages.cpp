@@ -51,6 +51,10 @@ std::shared_ptr<AsyncLoad> Stages::LoadAsync(const std::string& name) {
     return op;
 }
 
+void Stages::Prepare(const std::string& name) {
+    Engine::Get().PrepareStage(name);
+}
+
 const std::string& Stages::CurrentName() {
     return Engine::Get().currentStage().name();
 }

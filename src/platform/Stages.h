@@ -16,6 +16,10 @@ public:
     static bool Load(const std::string& name, std::string* error = nullptr);
     // The same, completing after at least one frame; `progress` grows until `isDone`.
     static std::shared_ptr<AsyncLoad> LoadAsync(const std::string& name);
+    // The stage `name` will be asked for soon (the loading stage knows where it leads): the engine
+    // may make ready what its first frames need, such as its art, without loading it. Nothing is
+    // reported here; a stage that cannot be built says so when it is loaded.
+    static void Prepare(const std::string& name);
     static const std::string& CurrentName();
     // Builds a stage that is not live (tests and tools).
     static std::unique_ptr<Stage> Build(const std::string& name);

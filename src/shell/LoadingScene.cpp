@@ -1,5 +1,6 @@
 #include "shell/LoadingScene.h"
 
+#include "platform/Stages.h"
 #include "platform/TypeBuilder.h"
 #include "shell/GlobalVariables.h"
 #include "shell/StageFallback.h"
@@ -11,6 +12,8 @@ REGISTER_TYPE(LoadingScene) {
 }
 
 void LoadingScene::OnStart() {
+    // The second this stage shows goes to making the next one ready, its art above all.
+    platform::Stages::Prepare(NextStage());
     StartSequence("LoadNext", LoadNext());
 }
 

@@ -28,8 +28,10 @@ void MenuManager::LoadNextLevel() {
 
 void MenuManager::LoadAdequateScene(const std::string& nameOfScene) {
     GlobalVariables::sceneToLoad = nameOfScene;
-    // The end of "TransitionShow" calls AnimEvents.LoadScene, which opens the loading stage.
+    // The end of "TransitionShow" calls AnimEvents.LoadScene, which opens the loading stage: it is
+    // made ready while the curtain closes.
     if (auto* animator = TransitionAnimator()) animator->Play("TransitionShow");
+    platform::Stages::Prepare("LoadingScene");
     // An interstitial follows only a direct press of the next or home button.
     SceneObject* pressed = platform::EventSystem::currentSelected();
     const std::string pressedName = pressed ? pressed->name : std::string();

@@ -1,8 +1,10 @@
 #include "platform/render/SceneRenderer.h"
 
 #include "platform/Assets.h"
+#include "platform/DataLoader.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/Stages.h"
 #include "platform/TexturePainter.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/render/RenderDevice.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LineGraphic.h"
 #include "platform/ui/Screen.h"
@@ -49,6 +52,11 @@ int RasterPixels(float length) {
 
 bool IsWhite(const Color& c) {
     return c.r >= 0.999f && c.g >= 0.999f && c.b >= 0.999f;
+}
+
+// The tint baked into a sprite's texture: its colour; alpha stays live.
+Color BakedTint(const Color& tint) {
+    return IsWhite(tint) ? Color{} : Color{tint.r, tint.g, tint.b, 1.0f};
 }
 
 TextAlignX AlignX(TextAlignment a) {
@@ -167,7 +175,7 @@ void SceneRenderer::ForgetUndrawnSizes() {
 
 SDL_Texture* SceneRenderer::Art(const std::string& path, int width, int height, Color tint,
                                 const glm::vec2 corners[4]) {
-    const Color baked = IsWhite(tint) ? Color{} : Color{tint.r, tint.g, tint.b, 1.0f};
+    const Color baked = BakedTint(tint);
     // While a size moves (a pop-up growing, the curtain swelling as it fades) a raster of a near
     // size is scaled: no frame of the motion waits for a new one.
     if (sizeMoving_)
@@ -197,6 +205,8 @@ void SceneRenderer::TrackOpening() {
     const Stage* shown = &Engine::Get().currentStage();
     if (spreadOpeningArt && shown != openingStage_) {
         openingStage_ = shown;
+        // What was not ready in time is rasterised as the stage draws it, in its opening share.
+        if (shown->name() == aheadStage_) ahead_.clear(), aheadStage_.clear();
         openingFrames_ = kOpeningFrames;
     } else if (openingFrames_ > 0 && deferredThisFrame_ == 0) {
         --openingFrames_;
@@ -210,6 +220,109 @@ void SceneRenderer::TrackOpening() {
 
 void SceneRenderer::Render() {
     if (drawEveryFrame) DrawNow();
+}
+
+void SceneRenderer::PrepareStage(const std::string& name) {
+    if (!spreadOpeningArt || Screen::width() <= 0 || Screen::height() <= 0) return;
+    std::unique_ptr<Stage> stage;
+    try {
+        stage = Stages::Build(name);
+    } catch (const LoadError&) {
+        return; // its load reports it
+    }
+    ahead_.clear();
+    aheadStage_ = name;
+    // World units per pixel of the stage's own camera, the size the game's camera has else.
+    float unitsPerPixel = Camera::main() ? Camera::main()->worldUnitsPerPixel() : 0.0f;
+    for (const auto& root : stage->roots())
+        if (const Camera* camera = root->GetComponentInChildren<Camera>(true);
+            camera && camera->sceneObject().CompareTag("MainCamera"))
+            unitsPerPixel = 2.0f * camera->orthographicSize / static_cast<float>(Screen::height());
+    for (const auto& root : stage->roots())
+        CollectAhead(*root, false, unitsPerPixel, true);
+    // The largest first (a backdrop, the curtain): what no opening frame could rasterise in time.
+    std::sort(ahead_.begin(), ahead_.end(),
+              [](const ArtAhead& a, const ArtAhead& b) { return a.size.x * a.size.y < b.size.x * b.size.y; });
+    ahead_.erase(std::unique(ahead_.begin(), ahead_.end(),
+                             [](const ArtAhead& a, const ArtAhead& b) {
+                                 return a.path == b.path && a.size == b.size && a.tint == b.tint;
+                             }),
+                 ahead_.end());
+}
+
+// Walks a stage that is not live: its objects' own active flags and the authored layout say what
+// shows and how large. A root canvas is placed as its scaler would place it, one world unit a pixel.
+void SceneRenderer::CollectAhead(const SceneObject& object, bool inCanvas, float unitsPerPixel, bool shown) {
+    // Of what starts hidden only art over the whole screen (the curtain that opens the stage): the
+    // opening never holds that back.
+    shown = shown && object.activeSelf();
+    auto& self = const_cast<SceneObject&>(object);
+    if (const auto* group = object.GetComponent<CanvasGroup>();
+        group && group->enabled() && group->alpha <= 0.0f)
+        return;
+    if (const auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->enabled() && !inCanvas) {
+        const auto* scaler = object.GetComponent<CanvasScaler>();
+        const float scale = scaler && scaler->enabled() ? scaler->scaleFactor() : 1.0f;
+        const glm::vec2 units = glm::vec2(float(Screen::width()), float(Screen::height())) / scale;
+        UiRect::Ensure(self).SetCanvasPlacement(units, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                                                glm::vec3(scale));
+        inCanvas = true;
+    }
+    for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        glm::vec2 corners[4];
+        Color tint;
+        std::string path;
+        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get());
+            sprite && !sprite->sprite.Empty() && unitsPerPixel > 0.0f) {
+            const Transform& t = sprite->transform();
+            const glm::vec2 h = sprite->size * 0.5f;
+            const glm::vec3 world[4] = {t.TransformPoint({-h.x, -h.y, 0}), t.TransformPoint({-h.x, h.y, 0}),
+                                        t.TransformPoint({h.x, h.y, 0}), t.TransformPoint({h.x, -h.y, 0})};
+            for (int i = 0; i < 4; ++i)
+                corners[i] = glm::vec2(world[i]) / unitsPerPixel;
+            AddAhead(sprite->sprite.path,
+                     {Pixels(glm::distance(corners[1], corners[2])),
+                      Pixels(glm::distance(corners[0], corners[1]))},
+                     BakedTint(sprite->color), shown);
+            continue;
+        }
+        const auto* image = dynamic_cast<const Image*>(component.get());
+        UiRect* rect = UiRect::Of(&object);
+        if (!inCanvas || !image || !rect || image->sprite.Empty() || image->drawsNothing() ||
+            image->color.a <= 0.0f || image->fillAmount <= 0.0f || object.GetComponent<TexturePainter>())
+            continue;
+        glm::vec3 world[4];
+        rect->GetWorldCorners(world);
+        for (int i = 0; i < 4; ++i)
+            corners[i] = glm::vec2(world[i]);
+        const ImagePlace place = PlaceImage(*image, corners);
+        AddAhead(image->sprite.path,
+                 {Pixels(glm::distance(corners[1], corners[2]) / place.shown.x),
+                  Pixels(glm::distance(corners[0], corners[1]) / place.shown.y)},
+                 BakedTint(image->color), shown);
+    }
+    for (int i = 0; i < object.childCount(); ++i)
+        CollectAhead(*object.GetChild(i), inCanvas, unitsPerPixel, shown);
+}
+
+void SceneRenderer::AddAhead(const std::string& path, glm::ivec2 size, Color tint, bool shown) {
+    if (shown || (size.x >= Screen::width() && size.y >= Screen::height()))
+        ahead_.push_back({path, size, tint});
+}
+
+// A share of each frame goes to the prepared stage's art, the largest first; a picture larger
+// than a share carries on in the next frame.
+void SceneRenderer::WorkAhead() {
+    const auto start = std::chrono::steady_clock::now();
+    while (!ahead_.empty()) {
+        const double left =
+            kAheadSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (left <= 0.0) return;
+        const ArtAhead& art = ahead_.back();
+        if (!sprites_->Prepare(art.path, art.size.x, art.size.y, art.tint, left)) return;
+        ahead_.pop_back();
+    }
 }
 
 void SceneRenderer::DrawNow() {
@@ -234,6 +347,7 @@ void SceneRenderer::DrawNow() {
     DrawStages();
     ClearUnlessCovered(); // nothing was drawn
     if (Screen::hasBars()) device_.ResetViewport();
+    WorkAhead();
 }
 
 RgbaImage SceneRenderer::CaptureWorld() {
@@ -328,6 +442,35 @@ void SceneRenderer::DrawSprite(const Item& item) {
     device_.DrawTexturedQuad(tex, corners, {}, Color{1, 1, 1, tint.a}, r->flipX, r->flipY);
 }
 
+SceneRenderer::ImagePlace SceneRenderer::PlaceImage(const Image& image, glm::vec2 corners[4]) {
+    ImagePlace place;
+    if (image.sprite.Empty() || (!image.cropToFill && !image.preserveAspect)) return place;
+    const auto natural = sprites_->NaturalSize(image.sprite.path);
+    if (!natural || natural->height <= 0) return place;
+    if (image.cropToFill) {
+        const glm::vec2 box(glm::distance(corners[1], corners[2]), glm::distance(corners[0], corners[1]));
+        const Image::VisiblePart part =
+            Image::CropToAspect(box, static_cast<float>(natural->Aspect()), image.cropFocus);
+        place.uv = UvRect{part.min.x, 1.0f - part.max.y, part.max.x, 1.0f - part.min.y};
+        place.shown = part.max - part.min;
+        return place;
+    }
+    float aspect = static_cast<float>(natural->Aspect());
+    glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
+    glm::vec2 ax = (corners[2] - corners[1]) * 0.5f, ay = (corners[1] - corners[0]) * 0.5f;
+    float w = glm::length(ax), h = glm::length(ay);
+    if (w > 0 && h > 0) {
+        glm::vec2 fitted = Image::FitToAspect({w, h}, aspect);
+        ax *= fitted.x / w;
+        ay *= fitted.y / h;
+        corners[0] = centre - ax - ay;
+        corners[1] = centre - ax + ay;
+        corners[2] = centre + ax + ay;
+        corners[3] = centre + ax - ay;
+    }
+    return place;
+}
+
 void SceneRenderer::DrawImage(const Item& item) {
     auto* image = static_cast<Image*>(item.component);
     UiRect* rect = UiRect::Of(&image->sceneObject());
@@ -350,33 +493,7 @@ void SceneRenderer::DrawImage(const Item& item) {
                                    painter->version(), corners, tint);
         return;
     }
-    UvRect uv;
-    glm::vec2 shown(1.0f); // share of the sprite that shows
-    if (image->cropToFill && !image->sprite.Empty()) {
-        if (auto natural = sprites_->NaturalSize(image->sprite.path); natural && natural->height > 0) {
-            const glm::vec2 box(glm::distance(corners[1], corners[2]), glm::distance(corners[0], corners[1]));
-            const Image::VisiblePart part =
-                Image::CropToAspect(box, static_cast<float>(natural->Aspect()), image->cropFocus);
-            uv = UvRect{part.min.x, 1.0f - part.max.y, part.max.x, 1.0f - part.min.y};
-            shown = part.max - part.min;
-        }
-    } else if (image->preserveAspect && !image->sprite.Empty()) {
-        if (auto natural = sprites_->NaturalSize(image->sprite.path); natural && natural->height > 0) {
-            float aspect = static_cast<float>(natural->Aspect());
-            glm::vec2 centre = (corners[0] + corners[2]) * 0.5f;
-            glm::vec2 ax = (corners[2] - corners[1]) * 0.5f, ay = (corners[1] - corners[0]) * 0.5f;
-            float w = glm::length(ax), h = glm::length(ay);
-            if (w > 0 && h > 0) {
-                glm::vec2 fitted = Image::FitToAspect({w, h}, aspect);
-                ax *= fitted.x / w;
-                ay *= fitted.y / h;
-                corners[0] = centre - ax - ay;
-                corners[1] = centre - ax + ay;
-                corners[2] = centre + ax + ay;
-                corners[3] = centre + ax - ay;
-            }
-        }
-    }
+    const auto [uv, shown] = PlaceImage(*image, corners);
     // A cropped sprite is rasterised whole, at the size it covers.
     const glm::ivec2 raster = RasterSize(*image, glm::distance(corners[1], corners[2]) / shown.x,
                                          glm::distance(corners[0], corners[1]) / shown.y);

@@ -2,6 +2,7 @@
 
 #include "platform/Color.h"
 #include "platform/Engine.h"
+#include "platform/render/RenderDevice.h"
 #include "platform/render/RgbaImage.h"
 #include "platform/render/TextRasterizer.h"
 
@@ -22,8 +23,8 @@ class Component;
 class RenderDevice;
 class SceneObject;
 class SpriteCache;
+class Image;
 class Text;
-struct UvRect;
 
 // Draws every visible sprite, image, text, line, particle and painter surface of the loaded
 // stages in phase 8: back to front by distance from the camera and, inside a canvas, in
@@ -35,6 +36,13 @@ public:
     ~SceneRenderer() override;
 
     void Render() override;
+    // Rasterises the art stage `name` shows when it opens, a share of every frame from now on, so
+    // that its first frames find it ready: the sizes come from its layout at the current screen
+    // size, before any of its code has run. Only while spreadOpeningArt (frames a child watches);
+    // a stage that cannot be built is left to its load to report.
+    void PrepareStage(const std::string& name) override;
+    // Art still to be rasterised ahead for a prepared stage (tests and stats).
+    size_t artAhead() const { return ahead_.size(); }
     // Draws the current state of the stages now (screenshots of a headless run use it).
     void DrawNow();
     // The loaded stages' world alone (its sprites: no interface, no particles) drawn now and read back,
@@ -78,6 +86,22 @@ private:
         Canvas* canvas; // the root canvas of interface items
     };
 
+    // A sprite the next stage will draw, at the pixel size and with the tint it will be drawn.
+    struct ArtAhead {
+        std::string path;
+        glm::ivec2 size;
+        Color tint;
+    };
+    void CollectAhead(const SceneObject& object, bool inCanvas, float unitsPerPixel, bool shown);
+    void AddAhead(const std::string& path, glm::ivec2 size, Color tint, bool shown);
+    void WorkAhead();
+    // Where an image's sprite is drawn: `corners` fitted to its aspect (preserveAspect) and the part
+    // of it that shows (cropToFill, as uv and as a share of its size).
+    struct ImagePlace {
+        UvRect uv;
+        glm::vec2 shown{1.0f};
+    };
+    ImagePlace PlaceImage(const Image& image, glm::vec2 corners[4]);
     void DrawStages();
     // The clear of a frame waits for its first drawing: art that covers the whole screen
     // opaquely (a background) makes it needless.
@@ -121,13 +145,16 @@ private:
     static constexpr int kOpeningFrames = 30;
     static constexpr float kNearRasterRatio = 1.25f;
     bool sizeMoving_ = false;                              // the size RasterSize saw last is changing
-    static constexpr double kOpeningRasterSeconds = 0.008; // of each opening frame
+    static constexpr double kOpeningRasterSeconds = 0.004; // of each opening frame
     const Stage* openingStage_ = nullptr;
     int openingFrames_ = 0;
     int openingDeferrals_ = 0;
     int deferredThisFrame_ = 0;
     double openingRasterSeconds_ = 0.0;
     std::unordered_map<const Component*, DrawnSize> drawnSizes_;
+    std::vector<ArtAhead> ahead_;                  // the largest last, done first
+    std::string aheadStage_;                       // the stage it is for
+    static constexpr double kAheadSeconds = 0.004; // of each frame
     uint64_t frame_ = 0;
     bool clearPending_ = false;
     bool drawInterface_ = true; // off while CaptureWorld draws (particles go with it)

@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -22,23 +25,35 @@ SDL_Color ToBytes(Color c) {
     return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-// The same arithmetic as SDL's colour and alpha modulation, so baked and modulated tints match.
-void MultiplyPixels(RgbaImage& image, SDL_Color tint) {
-    const std::uint8_t factors[4] = {tint.r, tint.g, tint.b, tint.a};
-    for (std::size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = std::uint8_t(image.pixels[i] * factors[i & 3] / 255);
+// Cairo's premultiplied words made straight alpha in place, with `tint` multiplied in by the same
+// arithmetic as SDL's colour and alpha modulation, so baked and modulated tints match. The words
+// are what SDL calls ARGB8888, the format of the software renderer's own target, whose blits from
+// it take SDL's fast paths (a plain copy for opaque art). True when every pixel is opaque.
+bool ToStraightAlpha(std::uint32_t* rows, int width, int height, int pitchWords, SDL_Color tint) {
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    std::uint32_t opaque = 255;
+    for (int y = 0; y < height; ++y)
+        for (std::uint32_t *p = rows + std::size_t(y) * pitchWords, *end = p + width; p != end; ++p) {
+            std::uint32_t a = *p >> 24, r = (*p >> 16) & 0xff, g = (*p >> 8) & 0xff, b = *p & 0xff;
+            if (a == 0) {
+                opaque = 0;
+                continue; // premultiplied: nothing but zeros
+            }
+            if (a != 255) {
+                const auto un = [a](std::uint32_t c) { return (c * 255 + a / 2) / a; };
+                r = un(r), g = un(g), b = un(b);
+            }
+            if (tinted)
+                r = r * tint.r / 255, g = g * tint.g / 255, b = b * tint.b / 255, a = a * tint.a / 255;
+            opaque &= a;
+            *p = a << 24 | r << 16 | g << 8 | b;
+        }
+    return opaque == 255;
 }
 
-// RGBA bytes to BGRA, the byte order of the software renderer's own target, whose blits from the
-// same format take SDL's fast paths (a plain copy for opaque art); true when every pixel is opaque.
-bool ToTargetOrder(RgbaImage& image) {
-    std::uint8_t alpha = 255;
-    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
-        std::swap(image.pixels[i], image.pixels[i + 2]);
-        alpha &= image.pixels[i + 3];
-    }
-    return alpha == 255;
-}
+// Rows per band of a picture rasterised over several calls: about a quarter of a million pixels,
+// a few milliseconds of the busiest art.
+constexpr int kBandPixels = 1 << 18;
 
 // Parsed pictures are many small blocks amid others that live on: freed, they stay resident in the
 // C library's heap unless it is asked to hand whole free pages back.
@@ -65,6 +80,7 @@ void SpriteCache::Clear() {
     for (auto& [key, entry] : textures)
         SDL_DestroyTexture(entry.texture);
     textures.clear();
+    partial.reset();
     documents.clear();
     failed.clear();
     textureBytes = 0;
@@ -79,19 +95,42 @@ SDL_Texture* SpriteCache::Get(const std::string& spritePath, int width, int heig
     const Key key = KeyOf(spritePath, width, height, tint);
     auto it = textures.find(key);
     if (it == textures.end()) {
-        SDL_Texture* texture = Create(SpritePath::Parse(spritePath), spritePath, width, height, tint);
-        if (!texture) return nullptr;
-        it = textures.emplace(key, Entry{texture, std::size_t(width) * height * 4}).first;
-        textureBytes += it->second.bytes;
-        it->second.lastUse = ++useClock;
-        it->second.frameUsed = frame;
-        TrimSizes(spritePath);
-        TrimMemory();
-        return texture;
+        SDL_Texture* texture = Create(spritePath, width, height, tint);
+        return texture ? Insert(key, texture) : nullptr;
     }
     it->second.lastUse = ++useClock;
     it->second.frameUsed = frame;
     return it->second.texture;
+}
+
+SDL_Texture* SpriteCache::Insert(const Key& key, SDL_Texture* texture) {
+    const auto& [spritePath, width, height, tint] = key;
+    auto it = textures.emplace(key, Entry{texture, std::size_t(width) * height * 4}).first;
+    textureBytes += it->second.bytes;
+    it->second.lastUse = ++useClock;
+    it->second.frameUsed = frame;
+    TrimSizes(spritePath);
+    TrimMemory();
+    return texture;
+}
+
+bool SpriteCache::Prepare(const std::string& spritePath, int width, int height, Color tint, double seconds) {
+    if (width <= 0 || height <= 0 || failed.count(spritePath)) return true;
+    const Key key = KeyOf(spritePath, width, height, tint);
+    if (textures.count(key)) return true;
+    if (!partial || partial->key != key) {
+        partial = Begin(spritePath, key);
+        if (!partial) return true;
+    }
+    if (!RasterizeRows(spritePath, *partial, seconds)) {
+        partial.reset();
+        return true;
+    }
+    if (partial->rowsDone < height) return false;
+    SDL_Texture* texture = Finish(spritePath, *partial, tint);
+    partial.reset();
+    if (texture) Insert(key, texture);
+    return true;
 }
 
 SpriteCache::Key SpriteCache::KeyOf(const std::string& spritePath, int width, int height, Color tint) {
@@ -197,27 +236,91 @@ void SpriteCache::ReleaseUnused(std::uint64_t idleFrames) {
     if (textureBytes < bytesBefore || documents.size() < documentsBefore) GiveBackFreedMemory();
 }
 
-SDL_Texture* SpriteCache::Create(const SpritePath& path, const std::string& spritePath, int width, int height,
-                                 Color tint) {
+SDL_Texture* SpriteCache::Create(const std::string& spritePath, int width, int height, Color tint) {
+    const Key key = KeyOf(spritePath, width, height, tint);
+    // What Prepare has begun is carried on from where it stopped.
+    std::optional<Partial> begun;
+    if (partial && partial->key == key)
+        begun.swap(partial);
+    else
+        begun = Begin(spritePath, key);
+    if (!begun) return nullptr;
+    Partial& raster = *begun;
+    if (!RasterizeRows(spritePath, raster, std::numeric_limits<double>::infinity())) return nullptr;
+    return Finish(spritePath, raster, tint);
+}
+
+std::optional<SpriteCache::Partial> SpriteCache::Begin(const std::string& spritePath, const Key& key) {
+    const int width = std::get<1>(key), height = std::get<2>(key);
+    Partial raster;
+    raster.key = key;
+    raster.texture = {CreateReadableTexture(renderer, SDL_PIXELFORMAT_ARGB8888, width, height, nullptr, 0),
+                      SDL_DestroyTexture};
+    int access = 0;
+    if (!raster.texture || SDL_QueryTexture(raster.texture.get(), nullptr, &access, nullptr, nullptr) != 0) {
+        Fail(spritePath, "cannot create texture for sprite '" + spritePath + "': " + SDL_GetError());
+        return std::nullopt;
+    }
+    raster.locked = access == SDL_TEXTUREACCESS_STREAMING;
+    if (!raster.locked) raster.argb.resize(std::size_t(width) * height);
+    return raster;
+}
+
+bool SpriteCache::RasterizeRows(const std::string& spritePath, Partial& raster, double seconds) {
+    const SpritePath path = SpritePath::Parse(spritePath);
     const SvgRasterizer* svg = Document(path.file);
     if (!svg) {
         Fail(spritePath, ""); // the file's own error has been reported already
-        return nullptr;
+        return false;
     }
-    RgbaImage image;
+    const int width = std::get<1>(raster.key), height = std::get<2>(raster.key);
+    const PixelRows rows = Lock(raster);
+    if (!rows.pixels) {
+        Fail(spritePath, "cannot draw into the texture of sprite '" + spritePath + "': " + SDL_GetError());
+        return false;
+    }
+    const int band = std::clamp(kBandPixels / width, 8, height);
+    const auto start = std::chrono::steady_clock::now();
     std::string error;
-    if (!svg->Rasterize(path.id, width, height, image, error)) {
-        Fail(spritePath, error);
+    bool ok = true;
+    do {
+        const int bottom = std::min(height, raster.rowsDone + band);
+        auto* first =
+            reinterpret_cast<unsigned char*>(rows.pixels) + std::size_t(raster.rowsDone) * rows.pitch;
+        std::memset(first, 0, std::size_t(bottom - raster.rowsDone) * rows.pitch);
+        ok = svg->RasterizeRows(path.id, width, height, raster.rowsDone, bottom,
+                                reinterpret_cast<unsigned char*>(rows.pixels), rows.pitch, error);
+        raster.rowsDone = bottom;
+    } while (ok && raster.rowsDone < height &&
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds);
+    if (raster.locked) SDL_UnlockTexture(raster.texture.get());
+    if (!ok) Fail(spritePath, error);
+    return ok;
+}
+
+SpriteCache::PixelRows SpriteCache::Lock(Partial& raster) {
+    if (!raster.locked) return {raster.argb.data(), std::get<1>(raster.key) * 4};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(raster.texture.get(), nullptr, &pixels, &pitch) != 0) return {};
+    return {static_cast<std::uint32_t*>(pixels), pitch};
+}
+
+SDL_Texture* SpriteCache::Finish(const std::string& spritePath, Partial& raster, Color tint) {
+    const int width = std::get<1>(raster.key), height = std::get<2>(raster.key);
+    const PixelRows rows = Lock(raster);
+    if (!rows.pixels) {
+        Fail(spritePath, "cannot draw into the texture of sprite '" + spritePath + "': " + SDL_GetError());
         return nullptr;
     }
-    if (tint != Color{}) MultiplyPixels(image, ToBytes(tint));
-    const bool opaque = ToTargetOrder(image);
-    SDL_Texture* texture = CreateReadableTexture(renderer, SDL_PIXELFORMAT_BGRA32, width, height,
-                                                 image.pixels.data(), width * 4);
-    if (!texture) {
-        Fail(spritePath, "cannot create texture for sprite '" + spritePath + "': " + SDL_GetError());
+    const bool opaque = ToStraightAlpha(rows.pixels, width, height, rows.pitch / 4, ToBytes(tint));
+    if (raster.locked)
+        SDL_UnlockTexture(raster.texture.get());
+    else if (SDL_UpdateTexture(raster.texture.get(), nullptr, rows.pixels, rows.pitch) != 0) {
+        Fail(spritePath, "cannot fill the texture of sprite '" + spritePath + "': " + SDL_GetError());
         return nullptr;
     }
+    SDL_Texture* texture = raster.texture.release();
     // Opaque art is copied, not blended; the device blends it again under a translucent tint.
     SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     return texture;

@@ -59,6 +59,13 @@ public:
     // way (the nearest), to be drawn scaled; nullptr when there is none.
     SDL_Texture* FindNear(const std::string& spritePath, int width, int height, Color tint, float ratio);
 
+    // Ahead of a frame that will want it (the next stage's art behind the loading stage), works on
+    // the texture of `spritePath` at width x height with `tint` baked in for about `seconds`, in
+    // bands of rows, keeping what is done between calls: a picture as large as the screen is spread
+    // over several calls. At least one band is drawn each call. True once the texture is in the
+    // cache (Get and Find hand it out at once) or the sprite has failed.
+    bool Prepare(const std::string& spritePath, int width, int height, Color tint, double seconds);
+
     // Natural size of the file or element in SVG pixels (for preserving aspect); nullopt on failure.
     std::optional<SvgBounds> NaturalSize(const std::string& spritePath);
 
@@ -85,12 +92,37 @@ private:
         std::uint64_t frameUsed = 0;
     };
 
+    // A texture being rasterised band by band. Where the renderer lets its texture be locked (the
+    // software renderer) the art is drawn straight into it; elsewhere into `argb`, uploaded when
+    // done. Either way the pixels are cairo's premultiplied words until Finish.
+    struct Partial {
+        Key key;
+        std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> texture{nullptr, nullptr};
+        bool locked = false; // drawn into the texture itself
+        std::vector<std::uint32_t> argb;
+        int rowsDone = 0;
+    };
+
     static Key KeyOf(const std::string& spritePath, int width, int height, Color tint);
+    SDL_Texture* Insert(const Key& key, SDL_Texture* texture);
+    // A fresh raster of `key`, its texture made; nullopt (reported) when it cannot be.
+    std::optional<Partial> Begin(const std::string& spritePath, const Key& key);
+    struct PixelRows {
+        std::uint32_t* pixels = nullptr;
+        int pitch = 0; // bytes
+    };
+    // Where the rows of `raster` are drawn (locking its texture if that is where); empty on failure.
+    PixelRows Lock(Partial& raster);
+    // Rasterises the rows of `raster` that are left, stopping once `seconds` have passed; false
+    // (the sprite failed and is reported) on an error.
+    bool RasterizeRows(const std::string& spritePath, Partial& raster, double seconds);
+    // The texture of a finished raster (`tint` multiplied in); nullptr (reported) on failure.
+    SDL_Texture* Finish(const std::string& spritePath, Partial& raster, Color tint);
     const SvgRasterizer* Document(const std::string& file);
     // The file in the sprite folders; empty when absent, or (said in `refusal`) leading out of them.
     std::string Resolve(const std::string& file, std::string& refusal) const;
-    SDL_Texture* Create(const SpritePath& path, const std::string& spritePath, int width, int height,
-                        Color tint);
+    // Rasterises the texture whole (carrying on with what Prepare began for it).
+    SDL_Texture* Create(const std::string& spritePath, int width, int height, Color tint);
     void Fail(const std::string& spritePath, const std::string& message);
     void TrimSizes(const std::string& spritePath);
     void TrimMemory();
@@ -106,7 +138,8 @@ private:
     };
     std::map<std::string, ParsedFile> documents;
     std::map<Key, Entry> textures;
-    std::set<std::string> failed; // sprite paths already reported
+    std::set<std::string> failed;   // sprite paths already reported
+    std::optional<Partial> partial; // the texture Prepare is working on
     std::size_t textureBytes = 0;
     std::uint64_t useClock = 0;
     std::uint64_t frame = 1;

@@ -6,9 +6,12 @@
 #include <gio/gio.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -118,16 +121,40 @@ std::optional<SvgBounds> SvgRasterizer::Bounds(const std::string& id, std::strin
 
 bool SvgRasterizer::Rasterize(const std::string& id, int width, int height, RgbaImage& out,
                               std::string& error) const {
-    if (width <= 0 || height <= 0 || width > maxRasterSide || height > maxRasterSide) {
-        error = "SVG '" + filePath + "': cannot rasterise at " + std::to_string(width) + "x" +
-                std::to_string(height) + " pixels";
-        return false;
-    }
+    if (!SizeAllowed(width, height, error)) return false;
+    std::vector<std::uint32_t> argb(std::size_t(width) * height);
+    auto* bytes = reinterpret_cast<unsigned char*>(argb.data());
+    if (!RasterizeRows(id, width, height, 0, height, bytes, width * 4, error)) return false;
+    UnpremultiplyArgb32(bytes, width, height, width * 4, out);
+    return true;
+}
+
+bool SvgRasterizer::SizeAllowed(int width, int height, std::string& error) const {
+    if (width > 0 && height > 0 && width <= maxRasterSide && height <= maxRasterSide) return true;
+    error = "SVG '" + filePath + "': cannot rasterise at " + std::to_string(width) + "x" +
+            std::to_string(height) + " pixels";
+    return false;
+}
+
+bool SvgRasterizer::RasterizeRows(const std::string& id, int width, int height, int top, int bottom,
+                                  unsigned char* argb, int stride, std::string& error) const {
+    if (!SizeAllowed(width, height, error)) return false;
+    top = std::clamp(top, 0, height);
+    bottom = std::clamp(bottom, top, height);
+    if (top == bottom) return true;
     const auto bounds = Bounds(id, error);
     if (!bounds) return false;
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(argb, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        error = "SVG '" + filePath + "': cannot draw into rows of " + std::to_string(stride) + " bytes";
+        cairo_surface_destroy(surface);
+        return false;
+    }
     cairo_t* cr = cairo_create(surface);
+    cairo_rectangle(cr, 0.0, double(top), double(width), double(bottom - top));
+    cairo_clip(cr);
     // Map the wanted box onto the whole target, stretching if the aspect differs (the caller
     // preserves aspect itself when it wants to).
     cairo_scale(cr, width / bounds->width, height / bounds->height);
@@ -139,13 +166,9 @@ bool SvgRasterizer::Rasterize(const std::string& id, int width, int height, Rgba
                         : rsvg_handle_render_layer(handle, cr, ElementRef(id).c_str(), &viewport, &gerror);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
-    if (ok) {
-        UnpremultiplyArgb32(cairo_image_surface_get_data(surface), width, height,
-                            cairo_image_surface_get_stride(surface), out);
-    } else {
-        error = "cannot render SVG '" + filePath + (id.empty() ? "" : "#" + id) + "': " + TakeMessage(gerror);
-    }
     cairo_surface_destroy(surface);
+    if (!ok)
+        error = "cannot render SVG '" + filePath + (id.empty() ? "" : "#" + id) + "': " + TakeMessage(gerror);
     return ok;
 }
 

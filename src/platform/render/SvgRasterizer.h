@@ -49,6 +49,11 @@ public:
     // Draws the document or the element (cropped to its ink box) stretched to exactly
     // width x height pixels into `out`. False and `error` on an unknown id or a bad size.
     bool Rasterize(const std::string& id, int width, int height, RgbaImage& out, std::string& error) const;
+    // The same picture, only rows [top, bottom) of it, drawn into `argb`: cairo's premultiplied
+    // ARGB32 (native-endian 0xAARRGGBB words) for the whole width x height, `stride` bytes a row,
+    // cleared beforehand; other rows are left as they are. A large picture is drawn band by band.
+    bool RasterizeRows(const std::string& id, int width, int height, int top, int bottom, unsigned char* argb,
+                       int stride, std::string& error) const;
 
     // One-shot helper: opens "file.svg" or "file.svg#id" and rasterises it.
     static bool RasterizeFile(const std::string& spritePath, int width, int height, RgbaImage& out,
@@ -56,6 +61,7 @@ public:
 
 private:
     SvgRasterizer(RsvgHandle* handle, std::string filePath, SvgBounds document);
+    bool SizeAllowed(int width, int height, std::string& error) const;
 
     RsvgHandle* handle;
     std::string filePath;

@@ -173,4 +173,38 @@ TEST_F(SceneRendererTest, AMissingSpriteIsLoggedOnceAndSkipped) {
     EXPECT_EQ(LogCount("no_such_file.svg"), 1);
 }
 
+// The art of a stage made ready ahead (behind the loading stage) is all there when it opens: its
+// first frame rasterises nothing, and draws it.
+TEST_F(SceneRendererTest, APreparedStageFindsItsArtReadyInItsFirstFrame) {
+    renderer->spreadOpeningArt = true;
+    for (const auto& root : Engine::Get().currentStage().roots())
+        root->SetActive(false); // the stage now shown draws nothing
+    Step();
+    renderer->sprites().Clear();
+    Stages::Prepare("RenderFixture");
+    EXPECT_EQ(renderer->artAhead(), 3u) << "two sprites and an image (a plain colour needs no art)";
+    for (int i = 0; i < 100 && renderer->artAhead() > 0; ++i)
+        Step();
+    ASSERT_EQ(renderer->artAhead(), 0u);
+    const size_t ready = renderer->sprites().TextureCount();
+    EXPECT_EQ(ready, 3u);
+
+    ASSERT_TRUE(Stages::Load("RenderFixture"));
+    Step(); // the switch, at the end of this frame
+    ASSERT_TRUE(SceneObject::FindPath("Canvas/HalfFilled"));
+    Step();
+    EXPECT_EQ(renderer->sprites().TextureCount(), ready) << "nothing rasterised in the first frame";
+    ExpectPixel(140, 240, 255, 0, 0, "the red far sprite is drawn");
+    ExpectPixel(520, 150, 0, 0, 255, "the filled half of the blue image");
+}
+
+TEST_F(SceneRendererTest, PreparingIsOnlyForWatchedFramesAndSaysNothingOfABrokenStage) {
+    Stages::Prepare("RenderFixture");
+    EXPECT_EQ(renderer->artAhead(), 0u) << "a headless run draws its frames whole when asked";
+    renderer->spreadOpeningArt = true;
+    Stages::Prepare("NoSuchStage");
+    EXPECT_EQ(renderer->artAhead(), 0u);
+    EXPECT_EQ(LogCount("NoSuchStage"), 0) << "its load is where it is reported";
+}
+
 } // namespace

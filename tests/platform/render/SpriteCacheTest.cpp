@@ -248,5 +248,43 @@ TEST_F(SpriteCacheTest, NaturalSizeOfFileAndElement) {
     EXPECT_EQ(cache->FilesParsed(), 2);
 }
 
+// A picture prepared ahead is rasterised band by band over several calls, and is not handed out
+// before it is whole; a Get in the middle carries on from the bands already drawn.
+TEST_F(SpriteCacheTest, PreparedArtIsRasterisedInBandsAndHandedOutWhole) {
+    auto cache = MakeCache({fixtureSprites});
+    // 2048 pixels wide: bands of 128 rows, three for 300 rows. No time: one band a call.
+    EXPECT_FALSE(cache->Prepare("red_square.svg", 2048, 300, Color{}, 0.0));
+    EXPECT_FALSE(cache->Find("red_square.svg", 2048, 300)) << "a third of it is drawn";
+    EXPECT_FALSE(cache->Prepare("red_square.svg", 2048, 300, Color{}, 0.0));
+    EXPECT_TRUE(cache->Prepare("red_square.svg", 2048, 300, Color{}, 0.0));
+    SDL_Texture* prepared = cache->Find("red_square.svg", 2048, 300);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(DrawnRed(prepared), 255);
+    EXPECT_TRUE(cache->Prepare("red_square.svg", 2048, 300, Color{}, 0.0)) << "ready: nothing more to do";
+    EXPECT_EQ(cache->TextureCount(), 1u);
+
+    const Color blue{0, 0, 1, 1};
+    EXPECT_FALSE(cache->Prepare("white_square.svg", 2048, 300, blue, 0.0));
+    SDL_Texture* finished = cache->Get("white_square.svg", 2048, 300, blue);
+    ASSERT_TRUE(finished);
+    device->Clear(Color{0, 0, 0, 1});
+    device->DrawTexturedQuad(finished, RectCorners(0, 0, 64, 64).data());
+    const RgbaImage frame = device->ReadPixels();
+    for (int y : {2, 32, 62}) // the first band's rows and the two drawn by the Get
+        EXPECT_EQ(frame.At(32, y)[2], 255) << "row " << y;
+    EXPECT_EQ(cache->Find("white_square.svg", 2048, 300, blue), finished);
+    EXPECT_EQ(cache->FilesParsed(), 2);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SpriteCacheTest, PreparingAMissingSpriteReportsItOnceAndIsDone) {
+    auto cache = MakeCache({fixtureSprites});
+    EXPECT_TRUE(cache->Prepare("nowhere.svg", 32, 32, Color{}, 1.0));
+    EXPECT_TRUE(cache->Prepare("two_ids.svg#middle", 32, 32, Color{}, 1.0));
+    EXPECT_FALSE(cache->Get("nowhere.svg", 32, 32));
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(cache->TextureCount(), 0u);
+}
+
 } // namespace
 } // namespace platform
