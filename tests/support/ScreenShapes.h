@@ -187,6 +187,16 @@ inline int ExpectTapTargetsFitNow(const std::string& where, const TapTargetRules
     const float slack = 0.5f; // pixels of rounding
     const float top = BannerBottomPixels();
     const std::vector<TapTarget> targets = CollectTapTargets(rules);
+    // A tap on the part of the stage's content that lies under a corner button (home, rate) would
+    // leave the level or open the grown-ups' gate instead.
+    for (const TapTarget& content : targets) {
+        if (content.path.rfind("Canvas/Content/", 0) != 0) continue;
+        for (const TapTarget& corner : targets)
+            if (corner.path.rfind("Canvas/UIButtonsHolder/", 0) == 0 &&
+                content.min.x < corner.max.x - slack && corner.min.x < content.max.x - slack &&
+                content.min.y < corner.max.y - slack && corner.min.y < content.max.y - slack)
+                ADD_FAILURE() << where << ": " << content.path << " lies under " << corner.path;
+    }
     for (const TapTarget& t : targets) {
         SCOPED_TRACE(where + ": " + t.path);
         const glm::vec2 units = t.sizeUnits();
