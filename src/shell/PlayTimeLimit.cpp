@@ -72,6 +72,9 @@ void PlayTimeLimit::SetLimitMinutes(int minutes) {
     State& state = Current();
     state.limit = minutes;
     state.played = 0.0f;
+    // A time that ran out while the grown-up was in the corner is forgotten with the old limit;
+    // a bedtime screen already showing stays until it is closed through the gate.
+    if (!state.shown) state.up = false;
     Preferences::SetInt(kLimitPreference, minutes);
     Preferences::Save();
     Log::Info(minutes == 0 ? std::string("Play-time limit off")

@@ -34,7 +34,8 @@ public:
     // The limit in minutes, 0 for none. A stored value that is none of kChoices keeps no limit,
     // with an error line naming the store; the value stays there until a grown-up sets another.
     static int LimitMinutes();
-    // A grown-up's choice: stored and saved; the time counts from now.
+    // A grown-up's choice: stored and saved; the time counts from now (a time up that has not yet
+    // brought the bedtime screen is forgotten).
     static void SetLimitMinutes(int minutes);
     // Game time played since the count last started.
     static float PlayedSeconds();

@@ -135,6 +135,28 @@ TEST_F(GrownUpsCornerTest, NothingAChildDoesClosesTheBedtimeScreenAndItComesBack
     EXPECT_EQ(PlayTimeLimit::LimitMinutes(), 15);
 }
 
+// The time runs out while the grown-up is in the corner (a pop-up, so the screen waits): a new
+// choice there starts the count again instead of bringing the screen.
+TEST_F(GrownUpsCornerTest, ANewLimitChosenAsTheTimeRunsOutStartsTheCountAgain) {
+    // Off, the same limit again, a longer one.
+    for (int chosen : {0, 15, 60}) {
+        SCOPED_TRACE(chosen);
+        PlayTimeLimit::Forget();
+        Preferences::DeleteAll();
+        game::MenuManager* menus = Start();
+        PlayTimeLimit::SetLimitMinutes(15);
+        menus->ShowPopUpMenu(SceneObject::FindPath(kCorner, true));
+        StepSeconds(15.0f * 60.0f + 1.0f, 0.5f);
+        ASSERT_TRUE(PlayTimeLimit::TimeIsUp());
+        ASSERT_FALSE(BedtimeShows()) << "the corner is open";
+        Corner()->SetPlayTimeLimit(chosen);
+        EXPECT_FALSE(PlayTimeLimit::TimeIsUp());
+        StepSeconds(PlayTimeLimit::kGraceSeconds + 1.0f, 0.5f);
+        EXPECT_FALSE(BedtimeShows());
+        EXPECT_EQ(PlayTimeLimit::LimitMinutes(), chosen);
+    }
+}
+
 // After the grace the screen comes over an open pop-up game too; the colouring book, which reads
 // the pointer itself, then colours nothing under it.
 TEST_F(GrownUpsCornerTest, AColouringBookUnderTheBedtimeScreenColoursNothing) {
