@@ -126,6 +126,25 @@ TEST_F(SleepLevelTest, TheRattlePutAwayAfterTheStoryIsOnScreenAndClearOfTheCorne
     ForgetAds();
 }
 
+// The lamp switched off darkens the whole screen, whatever its shape, not only the room's middle.
+TEST_F(SleepLevelTest, TheLampSwitchedOffDarkensTheWholeScreenAtEveryShape) {
+    for (const ScreenShape& shape : kLandscapeShapes) {
+        SCOPED_TRACE(shape.name);
+        platform::Screen::SetSize(shape.width, shape.height);
+        ASSERT_NE(Load(), nullptr);
+        At("ButtonLamp")->GetComponent<platform::Button>()->onClick.Invoke();
+        Step(1);
+        SceneObject* night = SceneObject::Find("Night");
+        ASSERT_NE(night, nullptr);
+        ASSERT_TRUE(night->activeInHierarchy());
+        const ScreenRect dark = ScreenRectOf(*night);
+        EXPECT_LE(dark.min.x, 0.5f);
+        EXPECT_LE(dark.min.y, 0.5f);
+        EXPECT_GE(dark.max.x, static_cast<float>(shape.width) - 0.5f);
+        EXPECT_GE(dark.max.y, static_cast<float>(shape.height) - 0.5f);
+    }
+}
+
 TEST_F(SleepLevelTest, TheCupTurnsOverTheBiscuitFeedsAndTheClothComesFourSecondsLater) {
     SleepLevelManager* level = Load();
     Act(level, 2);
