@@ -25,6 +25,14 @@ const Color kSavedRed{0.9f, 0.1f, 0.1f, 1.0f};
 const Color kSavedBlue{0.1f, 0.2f, 0.9f, 1.0f};
 constexpr const char* kGallery = "Canvas/Menus/MainMenu/Gallery";
 
+RgbaImage Picture() {
+    RgbaImage image;
+    image.width = 16;
+    image.height = 9;
+    image.pixels.assign(16 * 9 * 4, 255);
+    return image;
+}
+
 class StudioGalleryTest : public testing_support::StudioTest {
 protected:
     void SetUp() override {
@@ -176,6 +184,32 @@ TEST_F(StudioGalleryTest, PlacedObjectsComeBackWithTheirTransform) {
     EXPECT_EQ(back->GetChild(0)->transform().localScale(), body);
     EXPECT_LT(body.x, 0.0f) << "mirrored";
     EXPECT_EQ(undo->undoCount(), 0u);
+}
+
+// A record from an older picture of the scene: an object the scene no longer offers and a part
+// the picture no longer has are left out with a line each; the rest opens as it was.
+TEST_F(StudioGalleryTest, WhatAPictureNoLongerHasIsLeftOutAndTheRestOpens) {
+    OpenFinished(0);
+    Colour("AnimationHolder/House", kSavedRed);
+    PictureRecord record = studio->CurrentRecord();
+    record.regions.push_back({"AnimationHolder/Castle", kSavedBlue});
+    PictureRecord::PlacedObject dragon;
+    dragon.name = "Dragon";
+    record.objects.push_back(dragon);
+    const std::string text = record.ToJson();
+    const std::string name = Gallery::Save(Picture(), &text).value_or("");
+    ASSERT_FALSE(name.empty());
+    StudioGallery* gallery = OpenGallery();
+    OpenCard(gallery, 0);
+    const std::string file = Gallery::RecordFile(name);
+    EXPECT_TRUE(LogContains("Gallery: " + file + ": /regions/" + std::to_string(record.regions.size() - 1) +
+                            ": \"" + studio->episodeInstance()->name +
+                            "\" has no part \"AnimationHolder/Castle\" now; left as it is"));
+    EXPECT_TRUE(
+        LogContains("Gallery: " + file + ": /objects/0: scene 1 has no object \"Dragon\" now; left out"));
+    EXPECT_TRUE(studio->PictureOpen());
+    EXPECT_TRUE(studio->placedObjects().empty());
+    EXPECT_EQ(Tint(Part("AnimationHolder/House")), kSavedRed);
 }
 
 TEST_F(StudioGalleryTest, DamagedAndOutdatedEntriesShowPlainCardsAndTheRestOpens) {
