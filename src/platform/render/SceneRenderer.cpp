@@ -180,7 +180,7 @@ SDL_Texture* SceneRenderer::Art(const std::string& path, int width, int height, 
     // size is scaled: no frame of the motion waits for a new one.
     if (sizeMoving_)
         if (SDL_Texture* near = sprites_->FindNear(path, width, height, baked, kNearRasterRatio)) return near;
-    if (openingFrames_ <= 0) return sprites_->Get(path, width, height, baked);
+    if (!spreadOpeningArt) return sprites_->Get(path, width, height, baked);
     if (SDL_Texture* ready = sprites_->Find(path, width, height, baked)) return ready;
     // Art over the whole screen (a backdrop, the curtain) is never held back.
     const glm::ivec2 screen = device_.DrawableSize();
@@ -188,34 +188,32 @@ SDL_Texture* SceneRenderer::Art(const std::string& path, int width, int height, 
     const auto [lowY, highY] = std::minmax({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
     const bool wholeScreen =
         lowX <= 0.5f && lowY <= 0.5f && highX >= float(screen.x) - 0.5f && highY >= float(screen.y) - 0.5f;
-    if (!wholeScreen && openingRasterSeconds_ >= kOpeningRasterSeconds) {
-        ++deferredThisFrame_;
-        return nullptr;
-    }
     const auto start = std::chrono::steady_clock::now();
-    SDL_Texture* texture = sprites_->Get(path, width, height, baked);
-    openingRasterSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SDL_Texture* texture = nullptr;
+    if (wholeScreen) {
+        texture = sprites_->Get(path, width, height, baked);
+    } else if (rasterSeconds_ < frameRasterSeconds &&
+               sprites_->Prepare(path, width, height, baked, frameRasterSeconds - rasterSeconds_)) {
+        texture = sprites_->Find(path, width, height, baked);
+    } else {
+        // Until its own is ready, another size of it is scaled, if there is one.
+        texture = sprites_->FindNear(path, width, height, baked, kAnyRasterRatio);
+    }
+    rasterSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return texture;
 }
 
-// A stage's first frames rasterise all its art. Spread over them, under the curtain that opens onto
-// every stage, no frame waits for all of it: what does not fit a frame's share shows a frame or
-// two later, the backdrop (drawn first) first.
+// New art (a stage's first frames, a pop-up that opens) is rasterised a share of each frame at
+// most, a band at a time: no frame waits for all of it, and what is not ready shows a frame or two
+// later. Under the curtain that opens onto every stage, the backdrop (drawn first) comes first.
 void SceneRenderer::TrackOpening() {
     const Stage* shown = &Engine::Get().currentStage();
-    if (spreadOpeningArt && shown != openingStage_) {
+    if (shown != openingStage_) {
         openingStage_ = shown;
-        // What was not ready in time is rasterised as the stage draws it, in its opening share.
+        // What was not ready in time is rasterised as the stage draws it, in each frame's share.
         if (shown->name() == aheadStage_) ahead_.clear(), aheadStage_.clear();
-        openingFrames_ = kOpeningFrames;
-    } else if (openingFrames_ > 0 && deferredThisFrame_ == 0) {
-        --openingFrames_;
-    } else if (openingFrames_ > 0 && ++openingDeferrals_ > kOpeningFrames) {
-        openingFrames_ = 0; // never held back for long, whatever is left
     }
-    if (openingFrames_ == kOpeningFrames) openingDeferrals_ = 0;
-    openingRasterSeconds_ = 0.0;
-    deferredThisFrame_ = 0;
+    rasterSeconds_ = 0.0;
 }
 
 void SceneRenderer::Render() {

@@ -51,9 +51,13 @@ public:
     RgbaImage CaptureWorld();
     // Headless runs with nobody watching draw only when asked (DrawNow); a window draws every frame.
     bool drawEveryFrame = true;
-    // A new stage's art is rasterised over its first frames, a share of each, rather than all in its
-    // first frame (a window's play; off where a frame must show everything at once, as a screenshot).
+    // Art new to a frame (a stage's opening, a pop-up that opens) is rasterised a share of each frame,
+    // rather than all in the frame that first shows it (a window's play; off where a frame must show
+    // everything at once, as a screenshot).
     bool spreadOpeningArt = false;
+    // The share of a frame that rasterises art new to it, in seconds (art over the whole screen is
+    // never held back); at least a band of one picture is drawn in every frame that wants one.
+    double frameRasterSeconds = 0.004;
 
     Color background{0.55f, 0.78f, 0.93f, 1.0f};
     // The bars around the game when the window's shape is outside the supported range.
@@ -121,8 +125,8 @@ private:
     // growing sprite is not rasterised anew every frame; the draw scales the rest).
     glm::ivec2 RasterSize(const Component& drawn, float width, float height);
     void ForgetUndrawnSizes();
-    // The texture of a sprite (a colour tint baked in); nullptr when it failed or when its
-    // rasterising waits for a later frame of a stage's opening.
+    // The texture of a sprite (a colour tint baked in); nullptr when it failed, or when its
+    // rasterising waits for a later frame and no other size of it is there to scale meanwhile.
     SDL_Texture* Art(const std::string& path, int width, int height, Color tint, const glm::vec2 corners[4]);
     void TrackOpening();
     glm::vec2 ToDevice(const Camera* camera, const glm::vec3& world) const;
@@ -142,15 +146,11 @@ private:
     // memory back; looked for once a second.
     static constexpr int kReleaseEveryFrames = 60;
     static constexpr int kSpriteIdleFrames = 180;
-    static constexpr int kOpeningFrames = 30;
     static constexpr float kNearRasterRatio = 1.25f;
-    bool sizeMoving_ = false;                              // the size RasterSize saw last is changing
-    static constexpr double kOpeningRasterSeconds = 0.004; // of each opening frame
+    static constexpr float kAnyRasterRatio = 1e6f;
+    bool sizeMoving_ = false; // the size RasterSize saw last is changing
     const Stage* openingStage_ = nullptr;
-    int openingFrames_ = 0;
-    int openingDeferrals_ = 0;
-    int deferredThisFrame_ = 0;
-    double openingRasterSeconds_ = 0.0;
+    double rasterSeconds_ = 0.0; // spent so far this frame
     std::unordered_map<const Component*, DrawnSize> drawnSizes_;
     std::vector<ArtAhead> ahead_;                  // the largest last, done first
     std::string aheadStage_;                       // the stage it is for

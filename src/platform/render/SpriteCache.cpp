@@ -80,7 +80,7 @@ void SpriteCache::Clear() {
     for (auto& [key, entry] : textures)
         SDL_DestroyTexture(entry.texture);
     textures.clear();
-    partial.reset();
+    partials.clear();
     documents.clear();
     failed.clear();
     textureBytes = 0;
@@ -118,17 +118,18 @@ bool SpriteCache::Prepare(const std::string& spritePath, int width, int height, 
     if (width <= 0 || height <= 0 || failed.count(spritePath)) return true;
     const Key key = KeyOf(spritePath, width, height, tint);
     if (textures.count(key)) return true;
-    if (!partial || partial->key != key) {
-        partial = Begin(spritePath, key);
-        if (!partial) return true;
+    auto found = partials.find(key);
+    if (found == partials.end()) {
+        std::optional<Partial> begun = Begin(spritePath, key);
+        if (!begun) return true;
+        found = partials.emplace(key, std::move(*begun)).first;
     }
-    if (!RasterizeRows(spritePath, *partial, seconds)) {
-        partial.reset();
-        return true;
-    }
-    if (partial->rowsDone < height) return false;
-    SDL_Texture* texture = Finish(spritePath, *partial, tint);
-    partial.reset();
+    Partial& raster = found->second;
+    raster.frameUsed = frame;
+    const bool drawn = RasterizeRows(spritePath, raster, seconds);
+    if (drawn && raster.rowsDone < height) return false;
+    SDL_Texture* texture = drawn ? Finish(spritePath, raster, tint) : nullptr;
+    partials.erase(found);
     if (texture) Insert(key, texture);
     return true;
 }
@@ -229,6 +230,8 @@ void SpriteCache::ReleaseUnused(std::uint64_t idleFrames) {
             drawnFrom.insert(SpritePath::Parse(std::get<0>(it->first)).file);
         it = next;
     }
+    for (auto it = partials.begin(); it != partials.end();)
+        it = idle(it->second.frameUsed) ? partials.erase(it) : std::next(it);
     // A failed file stays remembered, so that it is reported once only.
     for (auto it = documents.begin(); it != documents.end();)
         it = it->second.svg && idle(it->second.frameUsed) && !drawnFrom.count(it->first) ? documents.erase(it)
@@ -240,10 +243,12 @@ SDL_Texture* SpriteCache::Create(const std::string& spritePath, int width, int h
     const Key key = KeyOf(spritePath, width, height, tint);
     // What Prepare has begun is carried on from where it stopped.
     std::optional<Partial> begun;
-    if (partial && partial->key == key)
-        begun.swap(partial);
-    else
+    if (auto found = partials.find(key); found != partials.end()) {
+        begun = std::move(found->second);
+        partials.erase(found);
+    } else {
         begun = Begin(spritePath, key);
+    }
     if (!begun) return nullptr;
     Partial& raster = *begun;
     if (!RasterizeRows(spritePath, raster, std::numeric_limits<double>::infinity())) return nullptr;

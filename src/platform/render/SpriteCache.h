@@ -101,6 +101,7 @@ private:
         bool locked = false; // drawn into the texture itself
         std::vector<std::uint32_t> argb;
         int rowsDone = 0;
+        std::uint64_t frameUsed = 0;
     };
 
     static Key KeyOf(const std::string& spritePath, int width, int height, Color tint);
@@ -138,8 +139,8 @@ private:
     };
     std::map<std::string, ParsedFile> documents;
     std::map<Key, Entry> textures;
-    std::set<std::string> failed;   // sprite paths already reported
-    std::optional<Partial> partial; // the texture Prepare is working on
+    std::set<std::string> failed;    // sprite paths already reported
+    std::map<Key, Partial> partials; // the textures Prepare is working on
     std::size_t textureBytes = 0;
     std::uint64_t useClock = 0;
     std::uint64_t frame = 1;

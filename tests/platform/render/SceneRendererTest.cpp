@@ -198,6 +198,37 @@ TEST_F(SceneRendererTest, APreparedStageFindsItsArtReadyInItsFirstFrame) {
     ExpectPixel(520, 150, 0, 0, 255, "the filled half of the blue image");
 }
 
+// Art new to a frame in the middle of a stage (a pop-up that opens) is rasterised a share of each
+// frame, a band at a time, and shows once it is whole; meanwhile other new art waits its turn.
+TEST_F(SceneRendererTest, ArtNewToAFrameIsRasterisedAShareOfEachFrame) {
+    renderer->spreadOpeningArt = true;
+    renderer->frameRasterSeconds = 1e-9; // one band a frame
+    SceneObject* canvas = SceneObject::FindPath("Canvas");
+    ASSERT_TRUE(canvas);
+    const auto add = [&](const char* name, glm::vec2 size, const char* sprite) {
+        SceneObject* object = SceneObject::Create(name);
+        object->transform().SetParent(&canvas->transform(), false);
+        UiRect& rect = UiRect::Ensure(*object);
+        rect.SetSizeDelta(size);
+        object->AddComponent<Image>()->sprite.path = sprite;
+        return object;
+    };
+    // 1800 x 900 reference units are 1200 x 600 pixels at 720 lines: bands of 218 rows, three.
+    add("Panel", {1800, 900}, "red_square.svg");
+    add("Badge", {150, 150}, "green_circle.svg");
+    SpriteCache& cache = renderer->sprites();
+    for (int frame = 1; frame <= 2; ++frame) {
+        Step();
+        EXPECT_FALSE(cache.Find("red_square.svg", 1200, 600)) << "frame " << frame;
+        EXPECT_FALSE(cache.Find("green_circle.svg", 100, 100)) << "its turn comes after the panel's";
+    }
+    Step();
+    EXPECT_TRUE(cache.Find("red_square.svg", 1200, 600)) << "the third band";
+    ExpectPixel(1000, 250, 255, 0, 0, "the panel shows whole");
+    Step();
+    EXPECT_TRUE(cache.Find("green_circle.svg", 100, 100));
+}
+
 TEST_F(SceneRendererTest, PreparingIsOnlyForWatchedFramesAndSaysNothingOfABrokenStage) {
     Stages::Prepare("RenderFixture");
     EXPECT_EQ(renderer->artAhead(), 0u) << "a headless run draws its frames whole when asked";
