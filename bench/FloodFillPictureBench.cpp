@@ -3,9 +3,8 @@
 // fresh copy of the picture (first fill) or on the picture with that place filled once already
 // (refill), ours beside OpenCV's floodFill on the same pixels. The time is the fills' alone; the
 // counters give the pixels each fill changed and the time per changed pixel.
-#include "SourcePaths.h"
 #include "platform/PaintSurface.h"
-#include "platform/render/SvgRasterizer.h"
+#include "support/StudioPicture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,16 +40,7 @@ const PaintSurface& Picture(const char* name, int width, int height) {
     static std::map<std::tuple<std::string, int, int>, PaintSurface> pictures;
     const auto key = std::make_tuple(std::string(name), width, height);
     if (auto found = pictures.find(key); found != pictures.end()) return found->second;
-    platform::RgbaImage image;
-    std::string error;
-    PaintSurface surface;
-    if (platform::SvgRasterizer::RasterizeFile(std::string(FAIRYTALE_ASSETS_DIR) + "/sprites/studio/" + name +
-                                                   ".svg",
-                                               width, height, image, error)) {
-        surface = PaintSurface(width, height);
-        std::memcpy(surface.Data(), image.pixels.data(), image.pixels.size());
-    }
-    return pictures.emplace(key, std::move(surface)).first->second;
+    return pictures.emplace(key, testing_support::StudioPicture(name, width, height)).first->second;
 }
 
 std::vector<std::pair<int, int>> Seeds(int width, int height) {

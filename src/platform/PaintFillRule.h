@@ -34,6 +34,9 @@ public:
         return Scaled(t);
     }
 
+    // Whether q is the colour or one of the shades that Region and Fringe can give.
+    bool IsShade(Rgba8 q) const;
+
 private:
     static int Dot(Rgba8 p, Rgba8 q) { return p.r * q.r + p.g * q.g + p.b * q.b; }
     // Brightness of p relative to the seed in 1/256 steps, at most 256.
@@ -74,6 +77,9 @@ public:
     // True when every colour the fill paints is too far from the seed colour to join the region,
     // so that a painted pixel never looks unpainted.
     bool PaintedLeaveRegion() const;
+    // Whether a pixel of this colour may have been painted by the fill (as region or as edge).
+    // When not, a pixel of it is one the fill has not reached yet, whatever its mask says.
+    bool MayBePainted(std::uint32_t bits) const { return bits == flat || shade.IsShade(FromBits(bits)); }
 
     // A pixel as the 32 bits it is stored in, to compare and store whole pixels.
     static std::uint32_t Bits(Rgba8 c) { return std::bit_cast<std::uint32_t>(c); }

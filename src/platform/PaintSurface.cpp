@@ -127,9 +127,10 @@ private:
 
     // A pixel just painted is usually followed by more of its colour (a gradient changes colour
     // every few rows or columns, not every pixel): they join and are painted alike, in blocks.
-    // Where painted pixels may still join, one already painted must not be painted again.
+    // Where painted pixels may still join, one already painted must not be painted again: a pixel
+    // of a colour the fill never paints is not painted yet.
     int PaintLikeRight(std::size_t row, int x, std::pair<std::uint32_t, std::uint32_t> colours) {
-        if constexpr (kPaintedLeave) {
+        if (kPaintedLeave || !policy.MayBePainted(colours.first)) {
             return PaintExactRight(g.px + row, x, g.w, colours.first, colours.second);
         } else {
             for (; x + 8 <= g.w && LikeAndUnvisited(row + x, colours.first); x += 8)
@@ -154,7 +155,7 @@ private:
     }
 
     int PaintLikeLeft(std::size_t row, int x, std::pair<std::uint32_t, std::uint32_t> colours) {
-        if constexpr (kPaintedLeave) {
+        if (kPaintedLeave || !policy.MayBePainted(colours.first)) {
             return PaintExactLeft(g.px + row, x, 0, colours.first, colours.second);
         } else {
             for (; x - 7 >= 0 && LikeAndUnvisited(row + x - 7, colours.first); x -= 8)
@@ -206,7 +207,6 @@ private:
         policy.Edge(g.px[i]);
         g.mask[i] = g.stamp;
     }
-
     // Looks at columns xa..xb of row y next to span s: pixels straight above or below s continue
     // the region; those only diagonal to it are edge candidates at most, or the fill would slip
     // through a diagonal line.
@@ -238,9 +238,41 @@ void RunScanlineFill(FillGrid grid, int sx, int sy, const Policy& policy) {
     ScanlineFiller<kExactRuns, kPaintedLeave, Policy>(grid, policy).Fill(sx, sy);
 }
 
+// A fill rule whose edge recolouring is remembered per colour for the length of one fill, in a
+// small table that a new fill number makes stale without clearing it.
+class MemoFillRule {
+public:
+    static constexpr int kMemoBits = 9;
+
+    MemoFillRule(const PaintFillRule& rule, PaintEdgeMemo* memo, std::uint32_t fill)
+        : exact(rule.exact), flat(rule.flat), rule(rule), memo(memo), fill(fill) {}
+
+    bool Joins(Rgba8 p) const { return rule.Joins(p); }
+    bool MayBePainted(std::uint32_t bits) const { return rule.MayBePainted(bits); }
+    void Paint(Rgba8& p) const { rule.Paint(p); }
+    void Edge(Rgba8& p) const {
+        const std::uint32_t from = PaintFillRule::Bits(p);
+        PaintEdgeMemo& slot = memo[(from * 0x9E3779B1u) >> (32 - kMemoBits)];
+        if (slot.fill != fill || slot.from != from) {
+            Rgba8 to = p;
+            rule.Edge(to);
+            slot = {from, PaintFillRule::Bits(to), fill};
+        }
+        p = PaintFillRule::FromBits(slot.to);
+    }
+
+    std::uint32_t exact, flat;
+
+private:
+    const PaintFillRule& rule;
+    PaintEdgeMemo* memo;
+    std::uint32_t fill;
+};
+
 // Marking the non-outline region around a point, painting nothing.
 struct OutlinedRegion {
     bool Joins(Rgba8 p) const { return !PaintSurface::IsBlack(p); }
+    bool MayBePainted(std::uint32_t) const { return true; } // marked pixels keep their colour
     void Paint(Rgba8&) const {}
     void Edge(Rgba8&) const {}
 };
@@ -340,10 +372,6 @@ void PaintSurface::Assign(const PaintSurface& other) {
     pixels = other.pixels;
 }
 
-bool PaintSurface::IsBlack(Rgba8 c) {
-    return c.a >= 128 && std::max(std::max(c.r, c.g), c.b) < kBlackThreshold;
-}
-
 bool PaintSurface::FloodFill(int x, int y, Rgba8 color, bool paintOverBlack) {
     if (!Contains(x, y)) return false;
     const Rgba8 seed = pixels[std::size_t(y) * width + x];
@@ -351,8 +379,13 @@ bool PaintSurface::FloodFill(int x, int y, Rgba8 color, bool paintOverBlack) {
 
     const std::uint8_t stamp = NextStamp(scratch.fillMask, scratch.fillStamp, pixels.size());
     const FillGrid grid{pixels.data(), scratch.fillMask.data(), width, height, scratch.spans, stamp};
-    const PaintFillRule policy(seed, color, paintOverBlack);
-    if (policy.PaintedLeaveRegion())
+    const PaintFillRule rule(seed, color, paintOverBlack);
+    if (scratch.edgeMemo.empty() || ++scratch.fillCount == 0) {
+        scratch.edgeMemo.assign(std::size_t(1) << MemoFillRule::kMemoBits, PaintEdgeMemo{});
+        scratch.fillCount = 1;
+    }
+    const MemoFillRule policy(rule, scratch.edgeMemo.data(), scratch.fillCount);
+    if (rule.PaintedLeaveRegion())
         RunScanlineFill<true, true>(grid, x, y, policy);
     else
         RunScanlineFill<true, false>(grid, x, y, policy);

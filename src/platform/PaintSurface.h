@@ -24,6 +24,12 @@ struct PaintSpan {
     int dir, parentX0, parentX1;
 };
 
+// One remembered edge recolouring of a flood fill: the pixel colour `from` became `to` in the fill
+// numbered `fill`. Outline fringes repeat few colours, and working one out is the dearest step.
+struct PaintEdgeMemo {
+    std::uint32_t from = 0, to = 0, fill = 0;
+};
+
 // A round (elliptical when width != height) vector brush. Sizes are in surface pixels.
 struct BrushOptions {
     Rgba8 color{0, 0, 0, 255};
@@ -68,7 +74,11 @@ public:
     // Replaces size and pixels with a copy of another surface; ends a stroke in progress.
     void Assign(const PaintSurface& other);
 
-    static bool IsBlack(Rgba8 color);
+    // Inline and without branches: the flood fill asks it of nearly every pixel it looks at.
+    static bool IsBlack(Rgba8 c) {
+        const int brightest = c.r > c.g ? (c.r > c.b ? c.r : c.b) : (c.g > c.b ? c.g : c.b);
+        return (c.a >= 128) & (brightest < kBlackThreshold);
+    }
 
     // Brush strokes: positions in pixels (x right, y down). Each StrokeTo sweeps the brush along
     // the straight path from the previous position (in pieces no longer than the brush), so a fast
@@ -93,6 +103,8 @@ private:
         std::vector<std::uint8_t> strokeCoverage;
         std::vector<std::uint8_t> lockMask;
         std::vector<PaintSpan> spans;
+        std::vector<PaintEdgeMemo> edgeMemo;
+        std::uint32_t fillCount = 0;
 
         Scratch() = default;
         Scratch(const Scratch&) {}

@@ -2,6 +2,8 @@
 #include "platform/PaintFillRule.h"
 #include "support/ColouringPage.h"
 #include "support/Ink.h"
+#include "support/ReferenceFill.h"
+#include "support/StudioPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -229,46 +231,7 @@ TEST(PaintSurfaceFloodFill, ColourWithinToleranceOfTheRegionStillFillsOnce) {
     EXPECT_EQ(s.GetPixel(5, 5), kWhite);
 }
 
-// The fill as its rule reads, pixel by pixel: the 4-connected region of joining pixels found by a
-// plain search on the colours before the fill, every region pixel painted, every pixel outside it
-// that touches it (8-connected) and does not join it given its edge colour.
-PaintSurface ReferenceFill(const PaintSurface& before, int sx, int sy, Rgba8 color) {
-    const int w = before.Width(), h = before.Height();
-    const platform::PaintFillRule rule(before.GetPixel(sx, sy), color, false);
-    std::vector<char> region(std::size_t(w) * h, 0);
-    std::vector<std::pair<int, int>> todo{{sx, sy}};
-    region[std::size_t(sy) * w + sx] = 1;
-    while (!todo.empty()) {
-        const auto [x, y] = todo.back();
-        todo.pop_back();
-        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-            const int nx = x + dx, ny = y + dy;
-            if (!before.Contains(nx, ny) || region[std::size_t(ny) * w + nx]) continue;
-            if (!rule.Joins(before.GetPixel(nx, ny))) continue;
-            region[std::size_t(ny) * w + nx] = 1;
-            todo.push_back({nx, ny});
-        }
-    }
-    PaintSurface after = before;
-    const auto inRegion = [&](int x, int y) {
-        return before.Contains(x, y) && region[std::size_t(y) * w + x];
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Rgba8 p = before.GetPixel(x, y);
-            if (inRegion(x, y)) {
-                rule.Paint(p);
-            } else if (!rule.Joins(p)) {
-                bool touches = false;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        touches = touches || inRegion(x + dx, y + dy);
-                if (touches) rule.Edge(p);
-            }
-            after.SetPixel(x, y, p);
-        }
-    return after;
-}
+using testing_support::ReferenceFill;
 
 // A whole colouring page, filled in many places one after another on one surface (more fills than
 // the fill's bookkeeping has marks for before it starts afresh): every result is the reference's.
@@ -300,6 +263,83 @@ TEST(PaintSurfaceFloodFill, ColouringPageMatchesTheReferenceFill) {
                     << Str(expected.GetPixel(x, y));
     }
     EXPECT_GT(filled, 127);
+}
+
+// The game's own pictures as a child colours them: a fill at each place of a grid, one after
+// another on one surface, each place filled again in a second colour and then in a pale one that
+// the filled pixels are within tolerance of. Gradient skies and ground, anti-aliased outlines and
+// rounding at an odd size: every result is the reference's.
+TEST(PaintSurfaceFloodFill, StudioPicturesMatchTheReferenceFill) {
+    struct Case {
+        const char* picture;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"Scene1Episode2", 512, 384}, {"Scene3Episode4", 512, 380}, {"Scene6Episode1", 301, 227}};
+    const Rgba8 colours[] = {Rgba8{230, 40, 60, 255}, Rgba8{250, 200, 80, 255}, Rgba8{240, 235, 250, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        PaintSurface s = testing_support::StudioPicture(c.picture, c.width, c.height);
+        ASSERT_EQ(s.Width(), c.width) << "the picture could not be rasterised";
+        int filled = 0;
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i < 8; ++i) {
+                const int x = (2 * i + 1) * c.width / 16, y = (2 * j + 1) * c.height / 12;
+                for (const Rgba8 colour : colours) {
+                    const Rgba8 seed = s.GetPixel(x, y);
+                    if (seed == colour || PaintSurface::IsBlack(seed)) continue;
+                    const PaintSurface expected = ReferenceFill(s, x, y, colour);
+                    ASSERT_TRUE(s.FloodFill(x, y, colour));
+                    ++filled;
+                    const auto differs =
+                        std::mismatch(s.Data(), s.Data() + std::size_t(c.width) * c.height, expected.Data());
+                    ASSERT_EQ(differs.first, s.Data() + std::size_t(c.width) * c.height)
+                        << "fill " << filled << " from " << x << "," << y << " with " << Str(colour)
+                        << ": pixel " << (differs.first - s.Data()) << " is " << Str(*differs.first)
+                        << " instead of " << Str(*differs.second);
+                }
+            }
+        EXPECT_GT(filled, 100);
+    }
+}
+
+// The fill takes a pixel of a colour it never paints for one it has not reached: that must hold
+// for every colour, the shades it paints along an outline included. Brute force over every ratio.
+TEST(PaintSurfaceFloodFill, KnowsEveryColourItCanPaint) {
+    const Rgba8 fills[] = {kRed,
+                           kBlue,
+                           Rgba8{250, 200, 80, 255},
+                           Rgba8{240, 235, 250, 255},
+                           Rgba8{70, 10, 0, 255},
+                           Rgba8{30, 30, 30, 255},
+                           Rgba8{0, 0, 0, 255},
+                           Rgba8{255, 255, 255, 128}};
+    for (const Rgba8 fill : fills) {
+        SCOPED_TRACE(Str(fill));
+        const platform::PaintFillRule rule(kWhite, fill, false);
+        const int brightest = std::max(std::max(fill.r, fill.g), fill.b);
+        const int darkest = brightest < PaintSurface::kBlackThreshold
+                                ? 0
+                                : (PaintSurface::kBlackThreshold * 256 + brightest - 1) / brightest;
+        std::vector<std::uint32_t> shades;
+        for (int t = darkest; t <= 256; ++t) {
+            const auto scale = [t](int c) { return std::uint8_t((c * t + 128) >> 8); };
+            shades.push_back(
+                platform::PaintFillRule::Bits({scale(fill.r), scale(fill.g), scale(fill.b), fill.a}));
+        }
+        for (const std::uint32_t shade : shades)
+            EXPECT_TRUE(rule.MayBePainted(shade)) << Str(platform::PaintFillRule::FromBits(shade));
+        // Every colour near the shade line, and a spread of others: painted exactly when a shade.
+        std::uint32_t state = 99u;
+        for (int n = 0; n < 20000; ++n) {
+            state = state * 1664525u + 1013904223u;
+            const std::uint32_t near = shades[(state >> 8) % shades.size()];
+            const std::uint32_t bits = n % 2 ? near ^ (1u << ((state >> 3) % 32)) : state;
+            const bool isShade = std::find(shades.begin(), shades.end(), bits) != shades.end();
+            EXPECT_EQ(rule.MayBePainted(bits), isShade) << Str(platform::PaintFillRule::FromBits(bits));
+        }
+    }
 }
 
 TEST(PaintSurfaceFloodFill, RegionAlongTheSurfaceBorderFillsToTheEdges) {
