@@ -12,6 +12,16 @@ Component::~Component() {
     engine.Unregister(this);
 }
 
+void Component::OnFrame() {
+    Engine::Get().DropHook(this, Engine::FrameHook::Frame);
+}
+void Component::OnFixedStep() {
+    Engine::Get().DropHook(this, Engine::FrameHook::FixedStep);
+}
+void Component::OnLateFrame() {
+    Engine::Get().DropHook(this, Engine::FrameHook::LateFrame);
+}
+
 Transform& Component::transform() const {
     return owner_->transform();
 }

@@ -33,9 +33,10 @@ class Collider;
 // Threading: main thread only, hooks and every member alike. Other threads hand work over
 // with Engine::PostToMainThread.
 //
-// Cost: a component without frame hooks still costs a check per frame phase (the engine walks
-// every live component for OnFixedStep, OnFrame and OnLateFrame; the default hooks are empty
-// virtual calls). Invoke looks the method up once, by name, when it is scheduled.
+// Cost: the engine walks a list per frame hook (OnFixedStep, OnFrame, OnLateFrame); a component
+// whose type keeps the default of a hook leaves that list the first time the default runs, so it
+// costs nothing per frame after that. Invoke looks the method up once, by name, when it is
+// scheduled.
 class Component : public Object {
 public:
     Component() = default;
@@ -58,9 +59,10 @@ public:
     virtual void OnCreate() {} // once, when its object is first active
     virtual void OnEnable() {}
     virtual void OnStart() {} // once, before its first OnFrame
-    virtual void OnFrame() {}
-    virtual void OnFixedStep() {}
-    virtual void OnLateFrame() {}
+    // The defaults take the component off the engine's list for that hook.
+    virtual void OnFrame();
+    virtual void OnFixedStep();
+    virtual void OnLateFrame();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPause(bool /*paused*/) {}
@@ -97,6 +99,7 @@ private:
     bool started_ = false;
     bool live_ = false;
     int engineIndex_ = -1;
+    int hookIndex_[3] = {-1, -1, -1}; // place in the engine's list of each frame hook, -1 when off it
     int sequenceCount_ = 0;
     int invokeCount_ = 0;
 };

@@ -75,7 +75,7 @@ void Engine::StepFrame(float dt) {
         fixedAccumulator_ -= fixedDeltaTime_;
         ++fixedStepCount_;
         inFixedStep_ = true;
-        ForEachStarted([](Component* c) { c->OnFixedStep(); });
+        ForEachStarted(FrameHook::FixedStep, [](Component* c) { c->OnFixedStep(); });
         for (auto& s : systems_)
             s->PhysicsStep();
         ResumeSequences(ResumePhase::FixedStep);
@@ -88,14 +88,14 @@ void Engine::StepFrame(float dt) {
 
     // 4. Start, then the frame hooks.
     StartPending();
-    ForEachStarted([](Component* c) { c->OnFrame(); });
+    ForEachStarted(FrameHook::Frame, [](Component* c) { c->OnFrame(); });
 
     // 5. Sequences and delayed calls.
     ResumeSequences(ResumePhase::Frame);
     FireInvokes();
 
     // 6.
-    ForEachStarted([](Component* c) { c->OnLateFrame(); });
+    ForEachStarted(FrameHook::LateFrame, [](Component* c) { c->OnLateFrame(); });
 
     // 7, 8.
     for (auto& s : systems_)
@@ -110,12 +110,24 @@ void Engine::StepFrame(float dt) {
     EndOfFrameWork();
 }
 
-template <class F> void Engine::ForEachStarted(F&& hook) {
+template <class F> void Engine::ForEachStarted(FrameHook list, F&& hook) {
     // Index loop: hooks may add components; new ones wait for their OnStart.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    const std::vector<Component*>& components = hookLists_[static_cast<int>(list)];
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
         if (c && c->live_ && c->started_) hook(c);
     }
+}
+
+void Engine::DropHook(Component* c, FrameHook hook) {
+    const int list = static_cast<int>(hook);
+    const int index = c->hookIndex_[list];
+    std::vector<Component*>& components = hookLists_[list];
+    if (index >= 0 && static_cast<size_t>(index) < components.size() && components[index] == c) {
+        components[index] = nullptr;
+        componentsHaveGaps_ = true;
+    }
+    c->hookIndex_[list] = -1;
 }
 
 void Engine::StartPending() {
@@ -135,6 +147,10 @@ void Engine::StartPending() {
 void Engine::Register(Component* c) {
     c->engineIndex_ = static_cast<int>(components_.size());
     components_.push_back(c);
+    for (int list = 0; list < 3; ++list) {
+        c->hookIndex_[list] = static_cast<int>(hookLists_[list].size());
+        hookLists_[list].push_back(c);
+    }
 }
 
 void Engine::Unregister(Component* c) {
@@ -144,6 +160,8 @@ void Engine::Unregister(Component* c) {
         componentsHaveGaps_ = true;
     }
     c->engineIndex_ = -1;
+    for (const FrameHook hook : {FrameHook::FixedStep, FrameHook::Frame, FrameHook::LateFrame})
+        DropHook(c, hook);
     std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
 }
 
@@ -211,6 +229,16 @@ void Engine::Compact() {
             ++out;
         }
         components_.resize(out);
+        for (int list = 0; list < 3; ++list) {
+            std::vector<Component*>& components = hookLists_[list];
+            size_t kept = 0;
+            for (Component* c : components) {
+                if (!c) continue;
+                c->hookIndex_[list] = static_cast<int>(kept);
+                components[kept++] = c;
+            }
+            components.resize(kept);
+        }
         componentsHaveGaps_ = false;
     }
     sequences_.erase(

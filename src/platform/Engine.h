@@ -96,6 +96,9 @@ public:
     void Register(Component* c);
     void Unregister(Component* c);
     void BecameLive(Component* c);
+    // A component whose type does nothing in this frame hook: it is no longer called for it.
+    enum class FrameHook { FixedStep, Frame, LateFrame };
+    void DropHook(Component* c, FrameHook hook);
     // True while the hierarchy is being walked for hooks: DestroyImmediate then defers.
     bool hierarchyBusy() const { return busyDepth_ > 0; }
     struct BusyScope {
@@ -151,7 +154,7 @@ private:
     };
     enum class ResumePhase { FixedStep, Frame, EndOfFrame };
 
-    template <class F> void ForEachStarted(F&& hook);
+    template <class F> void ForEachStarted(FrameHook list, F&& hook);
     void RunPostedTasks();
     void StartPending();
     void ResumeSequences(ResumePhase phase);
@@ -182,6 +185,8 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<Component*> components_;
+    // Per frame hook, the components that may do something in it, in the order of components_.
+    std::vector<Component*> hookLists_[3];
     std::vector<Component*> toStart_;
     bool componentsHaveGaps_ = false;
     std::vector<Ref<SceneObject>> destroyQueue_;

@@ -233,6 +233,11 @@ void AdsSdk::SampleInput() {
     {
         std::lock_guard lock(mutex_);
         now_ = Engine::Get().time();
+        // With no load due by now the worker's tick would answer nothing: it is not woken, which
+        // spares every frame a round trip through another thread.
+        const bool anyDue =
+            std::any_of(jobs_.begin(), jobs_.end(), [&](const LoadJob& j) { return !(j.due > now_ + 1e-6); });
+        if (!anyDue) return;
         ++tick_;
     }
     wake_.notify_one();
