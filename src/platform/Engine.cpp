@@ -8,6 +8,7 @@
 
 #include <SDL_timer.h>
 #include <algorithm>
+#include <typeinfo>
 
 namespace platform {
 
@@ -120,6 +121,11 @@ template <class F> void Engine::ForEachStarted(FrameHook list, F&& hook) {
 }
 
 void Engine::DropHook(Component* c, FrameHook hook) {
+    hooklessTypes_[static_cast<int>(hook)].insert(typeid(*c));
+    LeaveHookList(c, hook);
+}
+
+void Engine::LeaveHookList(Component* c, FrameHook hook) {
     const int list = static_cast<int>(hook);
     const int index = c->hookIndex_[list];
     std::vector<Component*>& components = hookLists_[list];
@@ -147,7 +153,9 @@ void Engine::StartPending() {
 void Engine::Register(Component* c) {
     c->engineIndex_ = static_cast<int>(components_.size());
     components_.push_back(c);
+    const std::type_index type = typeid(*c);
     for (int list = 0; list < 3; ++list) {
+        if (hooklessTypes_[list].count(type)) continue;
         c->hookIndex_[list] = static_cast<int>(hookLists_[list].size());
         hookLists_[list].push_back(c);
     }
@@ -161,7 +169,7 @@ void Engine::Unregister(Component* c) {
     }
     c->engineIndex_ = -1;
     for (const FrameHook hook : {FrameHook::FixedStep, FrameHook::Frame, FrameHook::LateFrame})
-        DropHook(c, hook);
+        LeaveHookList(c, hook);
     std::replace(toStart_.begin(), toStart_.end(), c, static_cast<Component*>(nullptr));
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -96,7 +97,8 @@ public:
     void Register(Component* c);
     void Unregister(Component* c);
     void BecameLive(Component* c);
-    // A component whose type does nothing in this frame hook: it is no longer called for it.
+    // A component whose type does nothing in this frame hook: neither it nor any component of
+    // its type made later is called for it again.
     enum class FrameHook { FixedStep, Frame, LateFrame };
     void DropHook(Component* c, FrameHook hook);
     // True while the hierarchy is being walked for hooks: DestroyImmediate then defers.
@@ -157,6 +159,7 @@ private:
     template <class F> void ForEachStarted(FrameHook list, F&& hook);
     void RunPostedTasks();
     void StartPending();
+    void LeaveHookList(Component* c, FrameHook hook);
     void ResumeSequences(ResumePhase phase);
     bool ReadyToResume(const SequencePromise& leaf, ResumePhase phase) const;
     void RunSlot(size_t index, Sequence::Handle h);
@@ -187,6 +190,7 @@ private:
     std::vector<Component*> components_;
     // Per frame hook, the components that may do something in it, in the order of components_.
     std::vector<Component*> hookLists_[3];
+    std::unordered_set<std::type_index> hooklessTypes_[3];
     std::vector<Component*> toStart_;
     bool componentsHaveGaps_ = false;
     std::vector<Ref<SceneObject>> destroyQueue_;
