@@ -62,7 +62,9 @@ void BM_StageLogicFrame(benchmark::State& state) {
         return;
     }
     engine.SwitchStageNow();
-    for (int i = 0; i < 30; ++i)
+    // Past the opening (the baby coming in, the first toys settling), which may still meet new
+    // contacts and grow the physics' lists once.
+    for (int i = 0; i < 120; ++i)
         engine.StepFrame(1.0f / 60.0f);
     std::string error;
     if (state.range(0) == kLunch && !bench::StartLunchDrag(error)) {

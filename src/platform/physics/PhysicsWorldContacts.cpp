@@ -78,6 +78,14 @@ void PhysicsWorld::UpdateCandidates() {
     auto less = [](const Candidate& x, const Candidate& y) { return PieceLess(x, y); };
     std::sort(newCandidates_.begin(), newCandidates_.end(), less);
     mergedCandidates_.clear();
+    // The two lists trade places every step, so they grow together: the pairs reaching a number
+    // they have reached before never allocate, whichever list is merged into.
+    const size_t most = candidates_.size() + newCandidates_.size();
+    if (most > mergedCandidates_.capacity() || mergedCandidates_.capacity() != candidates_.capacity()) {
+        const size_t room = std::max({most, 2 * mergedCandidates_.capacity(), candidates_.capacity()});
+        mergedCandidates_.reserve(room);
+        candidates_.reserve(room);
+    }
     std::set_union(candidates_.begin(), candidates_.end(), newCandidates_.begin(), newCandidates_.end(),
                    std::back_inserter(mergedCandidates_), less);
     std::swap(candidates_, mergedCandidates_);
