@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
+#include "platform/ScriptRunner.h"
 #include "platform/Stages.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/SceneRenderer.h"
@@ -83,6 +84,22 @@ bool RestPointerOn(const std::string& path) {
     for (SceneObject* o = events->HitTest(*centre); o; o = o->parent())
         if (o == target) return true;
     return false;
+}
+
+bool PlayScript(const std::string& script, const std::map<std::string, std::string>& variables,
+                std::string& error) {
+    ScriptRunner::Hooks hooks;
+    hooks.stepFrame = [] { MeasuredFrame(); };
+    hooks.locate = [](SceneObject& o) { return ScreenCentreOf(o); };
+    hooks.readText = [](SceneObject& o) { return TextShownOn(o); };
+    hooks.screenshot = [](const std::string&, std::string& why) {
+        why = "the benchmarks take no screenshots";
+        return false;
+    };
+    hooks.variables = variables;
+    ScriptRunner runner(hooks);
+    return runner.Load(std::string(FAIRYTALE_ASSETS_DIR "/../tests/scripts/") + script, error) &&
+           runner.Run(error);
 }
 
 } // namespace bench

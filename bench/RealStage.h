@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/vec2.hpp>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,5 +64,10 @@ std::optional<glm::vec2> CentreOf(const std::string& path);
 // Rests the pointer (not pressed) at the centre of the object at `path`; false unless the event
 // system finds that object (or one inside it) under the pointer.
 bool RestPointerOn(const std::string& path);
+// Plays a script of tests/scripts (by file name) from the current stage, as the automation driver
+// does, with the script's variables given; every frame is a MeasuredFrame. False and `error` (the
+// failed line) when an expectation failed.
+bool PlayScript(const std::string& script, const std::map<std::string, std::string>& variables,
+                std::string& error);
 
 } // namespace bench
