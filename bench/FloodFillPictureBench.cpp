@@ -1,7 +1,8 @@
 // The flood fill on the game's own studio pictures (a gradient sky, anti-aliased outlines)
 // rasterised at the drawing surface's size and at 2048x1536: a grid of seeds, each filled on a
 // fresh copy of the picture (first fill) or on the picture with that place filled once already
-// (refill), ours beside OpenCV's floodFill on the same pixels. The time is the fills' alone; the
+// (refill), ours beside OpenCV's floodFill on the same pixels; and the same with every seed in the
+// sky along the top, where each fill runs through the gradient. The time is the fills' alone; the
 // counters give the pixels each fill changed and the time per changed pixel.
 #include "platform/PaintSurface.h"
 #include "support/StudioPicture.h"
@@ -33,6 +34,7 @@ struct Case {
     const char* picture;
     int width, height;
     bool refill;
+    bool sky; // the seeds in the gradient sky along the top instead of the grid
 };
 
 // The picture as the game rasterises it, stretched to the surface; empty when it cannot be read.
@@ -43,11 +45,18 @@ const PaintSurface& Picture(const char* name, int width, int height) {
     return pictures.emplace(key, testing_support::StudioPicture(name, width, height)).first->second;
 }
 
-std::vector<std::pair<int, int>> Seeds(int width, int height) {
+std::vector<std::pair<int, int>> Seeds(const Case& c) {
     std::vector<std::pair<int, int>> seeds;
+    if (c.sky) {
+        for (const double y : {0.03, 0.08})
+            for (int i = 0; i < kSeedColumns; ++i)
+                seeds.emplace_back(int((i + 0.5) * c.width / kSeedColumns), int(y * c.height));
+        return seeds;
+    }
     for (int j = 0; j < kSeedRows; ++j)
         for (int i = 0; i < kSeedColumns; ++i)
-            seeds.emplace_back(int((i + 0.5) * width / kSeedColumns), int((j + 0.5) * height / kSeedRows));
+            seeds.emplace_back(int((i + 0.5) * c.width / kSeedColumns),
+                               int((j + 0.5) * c.height / kSeedRows));
     return seeds;
 }
 
@@ -88,7 +97,7 @@ void BM_FloodFillPicture(benchmark::State& state, Case c) {
     double seconds = 0.0, pixels = 0.0;
     for (auto _ : state) {
         double iteration = 0.0;
-        for (const auto& seed : Seeds(c.width, c.height)) {
+        for (const auto& seed : Seeds(c)) {
             StartFrom(c, seed, before);
             surface.Assign(before);
             iteration += Timed(
@@ -117,7 +126,7 @@ void BM_FloodFillPictureOpenCV(benchmark::State& state, Case c) {
     double seconds = 0.0, pixels = 0.0;
     for (auto _ : state) {
         double iteration = 0.0;
-        for (const auto& seed : Seeds(c.width, c.height)) {
+        for (const auto& seed : Seeds(c)) {
             StartFrom(c, seed, before);
             cv::Mat rgba(c.height, c.width, CV_8UC4, before.Data());
             cv::cvtColor(rgba, work, cv::COLOR_RGBA2RGB);
@@ -140,23 +149,26 @@ void BM_FloodFillPictureOpenCV(benchmark::State& state, Case c) {
 const bool kRegistered = [] {
     for (const char* picture : kPictures)
         for (const auto& [width, height] : {std::pair{512, 384}, std::pair{2048, 1536}})
-            for (const bool refill : {false, true}) {
-                const Case c{picture, width, height, refill};
-                const std::string name = std::string("/") + picture + "/" + std::to_string(width) + "x" +
-                                         std::to_string(height) + (refill ? "/refill" : "/first");
-                const int iterations = width > 1000 ? 3 : 20;
-                benchmark::RegisterBenchmark(("BM_FloodFillPicture" + name).c_str(), BM_FloodFillPicture, c)
-                    ->UseManualTime()
-                    ->Iterations(iterations)
-                    ->Unit(benchmark::kMillisecond);
+            for (const bool sky : {false, true})
+                for (const bool refill : {false, true}) {
+                    const Case c{picture, width, height, refill, sky};
+                    const std::string name = std::string("/") + picture + "/" + std::to_string(width) + "x" +
+                                             std::to_string(height) + (sky ? "/sky" : "") +
+                                             (refill ? "/refill" : "/first");
+                    const int iterations = width > 1000 ? 3 : 20;
+                    benchmark::RegisterBenchmark(("BM_FloodFillPicture" + name).c_str(), BM_FloodFillPicture,
+                                                 c)
+                        ->UseManualTime()
+                        ->Iterations(iterations)
+                        ->Unit(benchmark::kMillisecond);
 #ifdef HAVE_OPENCV
-                benchmark::RegisterBenchmark(("BM_FloodFillPictureOpenCV" + name).c_str(),
-                                             BM_FloodFillPictureOpenCV, c)
-                    ->UseManualTime()
-                    ->Iterations(iterations)
-                    ->Unit(benchmark::kMillisecond);
+                    benchmark::RegisterBenchmark(("BM_FloodFillPictureOpenCV" + name).c_str(),
+                                                 BM_FloodFillPictureOpenCV, c)
+                        ->UseManualTime()
+                        ->Iterations(iterations)
+                        ->Unit(benchmark::kMillisecond);
 #endif
-            }
+                }
     return true;
 }();
 
