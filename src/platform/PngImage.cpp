@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -11,62 +12,72 @@ namespace platform::PngImage {
 
 namespace {
 
-// An SDL stream that appends what is written to a string.
-struct Sink {
-    std::string* out;
-};
+void PutBigEndian(std::string& out, std::uint32_t value) {
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    out.append(bytes, 4);
+}
 
-size_t SinkWrite(SDL_RWops* context, const void* data, size_t size, size_t count) {
-    auto* sink = static_cast<Sink*>(context->hidden.unknown.data1);
-    sink->out->append(static_cast<const char*>(data), size * count);
-    return count;
-}
-Sint64 SinkSize(SDL_RWops* context) {
-    return static_cast<Sint64>(static_cast<Sink*>(context->hidden.unknown.data1)->out->size());
-}
-Sint64 SinkSeek(SDL_RWops* context, Sint64, int whence) {
-    // Only "where am I" is asked of a writer: the end.
-    return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? SinkSize(context) : -1;
-}
-size_t SinkRead(SDL_RWops*, void*, size_t, size_t) {
-    return 0;
-}
-int SinkClose(SDL_RWops* context) {
-    SDL_FreeRW(context);
-    return 0;
+void PutChunk(std::string& out, const char* type, const std::string& data) {
+    PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const size_t typeAt = out.size();
+    out.append(type, 4);
+    out += data;
+    const auto* checked = reinterpret_cast<const Bytef*>(out.data() + typeAt);
+    PutBigEndian(out, static_cast<std::uint32_t>(crc32(0, checked, static_cast<uInt>(out.size() - typeAt))));
 }
 
 } // namespace
 
+// Written with zlib at its fastest level: the game's pictures are flat colours with outlines,
+// which the "up" filter and a fast deflate already pack well, and a save or a screenshot must not
+// hold a frame up for the last few per cent.
 bool Encode(const RgbaImage& image, std::string& out, std::string& error) {
     out.clear();
     if (image.Empty()) {
         error = "an empty picture";
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = SDL_GetError();
+    const size_t row = size_t(image.width) * 4;
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() < row * size_t(image.height)) {
+        error = "a picture whose pixels do not match its size";
         return false;
     }
-    Sink sink{&out};
-    SDL_RWops* stream = SDL_AllocRW();
-    bool ok = stream != nullptr;
-    if (ok) {
-        stream->type = SDL_RWOPS_UNKNOWN;
-        stream->hidden.unknown.data1 = &sink;
-        stream->write = SinkWrite;
-        stream->read = SinkRead;
-        stream->seek = SinkSeek;
-        stream->size = SinkSize;
-        stream->close = SinkClose;
-        ok = IMG_SavePNG_RW(surface, stream, 1) == 0;
+    // Each row starts with its filter byte; rows after the first store their difference from
+    // the row above.
+    std::string filtered(size_t(image.height) * (row + 1), '\0');
+    for (int y = 0; y < image.height; ++y) {
+        char* to = filtered.data() + size_t(y) * (row + 1);
+        const std::uint8_t* line = image.pixels.data() + size_t(y) * row;
+        if (y == 0) {
+            to[0] = 0;
+            std::memcpy(to + 1, line, row);
+            continue;
+        }
+        to[0] = 2;
+        const std::uint8_t* above = line - row;
+        for (size_t x = 0; x < row; ++x)
+            to[1 + x] = char(std::uint8_t(line[x] - above[x]));
     }
-    if (!ok) error = SDL_GetError();
-    SDL_FreeSurface(surface);
-    return ok && !out.empty();
+    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                  reinterpret_cast<const Bytef*>(filtered.data()), static_cast<uLong>(filtered.size()),
+                  Z_BEST_SPEED) != Z_OK) {
+        error = "the picture could not be compressed";
+        return false;
+    }
+    packed.resize(packedSize);
+
+    std::string header;
+    PutBigEndian(header, static_cast<std::uint32_t>(image.width));
+    PutBigEndian(header, static_cast<std::uint32_t>(image.height));
+    header += std::string{char(8), char(6), char(0), char(0), char(0)}; // 8-bit RGBA, no interlace
+    out.reserve(packed.size() + 64);
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    PutChunk(out, "IHDR", header);
+    PutChunk(out, "IDAT", packed);
+    PutChunk(out, "IEND", std::string());
+    return true;
 }
 
 bool Load(const std::string& file, size_t maxBytes, RgbaImage& out, std::string& error) {

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// PNG pictures in memory and from files (SDL_image underneath).
+// PNG pictures in memory and from files (written with zlib, read with SDL_image).
 namespace PngImage {
 
 // The picture as the bytes of a PNG file; false and `error` on failure.

@@ -1,11 +1,14 @@
 #include "platform/render/RenderDevice.h"
+#include "platform/PngImage.h"
 #include "platform/render/RenderGeometry.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -288,11 +291,16 @@ bool RenderDevice::SavePng(const std::string& path, std::string& error) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
     }
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height,
-                                                            32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool ok = frame && IMG_SavePNG(frame, path.c_str()) == 0;
-    if (!ok) error = "cannot write '" + path + "': " + SDL_GetError();
-    if (frame) SDL_FreeSurface(frame);
+    std::string png;
+    if (!PngImage::Encode(image, png, error)) {
+        error = "cannot write '" + path + "': " + error;
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    const bool ok = static_cast<bool>(out);
+    if (!ok) error = "cannot write '" + path + "': " + std::strerror(errno);
     return ok;
 }
 
