@@ -117,6 +117,11 @@ bool KeyName(const ScriptCommand& c, std::string& why) {
     }
     return true;
 }
+bool OnOrOff(const ScriptCommand& c, std::string& why) {
+    if (c.args[0] == "on" || c.args[0] == "off") return true;
+    why = fmt::format("{} expects on or off, got \"{}\"", c.name, c.args[0]);
+    return false;
+}
 bool MonkeyArgs(const ScriptCommand& c, std::string& why) {
     if (!Seconds(c, 0, why)) return false;
     long seed = 0;
@@ -168,6 +173,7 @@ const ScriptRunner::Command* ScriptRunner::Find(const std::string& name) {
         {"expect-no-sound", 1, 1, false, nullptr, &R::ExpectSound},
         {"expect-no-error", 0, 0, false, nullptr, &R::ExpectNoError},
         {"screenshot", 1, 1, false, nullptr, &R::Screenshot},
+        {"screenshots", 1, 1, false, OnOrOff, &R::ScreenshotsCommand},
         {"dump", 1, 1, false, nullptr, &R::Dump},
         {"monkey", 1, 2, false, MonkeyArgs, &R::MonkeyCommand},
         {"quit", 0, 0, false, nullptr, &R::Quit},
@@ -694,9 +700,15 @@ bool ScriptRunner::ExpectNoError(const ScriptCommand&, std::string& why) {
 }
 
 bool ScriptRunner::Screenshot(const ScriptCommand& c, std::string& why) {
+    if (!screenshots_) return true;
     if (hooks_.screenshot && hooks_.screenshot(c.args[0], why)) return true;
     if (why.empty()) why = "screenshots need a renderer";
     return false;
+}
+
+bool ScriptRunner::ScreenshotsCommand(const ScriptCommand& c, std::string&) {
+    screenshots_ = c.args[0] == "on";
+    return true;
 }
 
 bool ScriptRunner::Dump(const ScriptCommand& c, std::string& why) {

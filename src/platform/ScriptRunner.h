@@ -100,6 +100,7 @@ private:
     bool ExpectSound(const ScriptCommand& c, std::string& why);
     bool ExpectNoError(const ScriptCommand& c, std::string& why);
     bool Screenshot(const ScriptCommand& c, std::string& why);
+    bool ScreenshotsCommand(const ScriptCommand& c, std::string& why);
     bool Dump(const ScriptCommand& c, std::string& why);
     bool MonkeyCommand(const ScriptCommand& c, std::string& why);
     bool Quit(const ScriptCommand& c, std::string& why);
@@ -113,6 +114,7 @@ private:
     size_t errorScan_ = 0;               // log lines before this one have been looked at for errors
     std::optional<LogEntry> firstError_; // the first error line of the run
     bool quitByScript_ = false;
+    bool screenshots_ = true; // "screenshots off" makes the screenshot lines after it pass by
 };
 
 } // namespace platform

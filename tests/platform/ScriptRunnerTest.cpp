@@ -55,6 +55,7 @@ TEST_F(ScriptRunnerTest, BadLinesFailAtOnceNamingTheLine) {
         {"# vars: baby\nwait 1", "play.txt:1: \"# vars:\" expects name=value, got \"baby\""},
         {"# vars: =x\nwait 1", "play.txt:1: \"# vars:\" expects name=value, got \"=x\""},
         {"# vars: t=soon\nwait ${t}", "play.txt:2: wait expects a number of seconds, got \"soon\""},
+        {"screenshots maybe", "play.txt:1: screenshots expects on or off, got \"maybe\""},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text);
@@ -165,6 +166,24 @@ TEST_F(ScriptRunnerTest, ExpectationsReadTheLogInOrder) {
                 HasSubstr("p.txt:2: expect-log failed: expected a log line containing \"never said\""));
     EXPECT_THAT(error, HasSubstr("last lines of the log:"));
     EXPECT_THAT(error, HasSubstr("I second"));
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotsOffLetsTheScreenshotLinesAfterItPassUntilOn) {
+    std::vector<std::string> written;
+    ScriptRunner::Hooks hooks;
+    hooks.stepFrame = [this] { Step(); };
+    hooks.screenshot = [&written](const std::string& file, std::string&) {
+        written.push_back(file);
+        return true;
+    };
+    ScriptRunner runner(hooks);
+    std::string error;
+    ASSERT_TRUE(runner.Parse("screenshot a.png\nscreenshots off\nscreenshot b.png\nscreenshots on\n"
+                             "screenshot c.png\n",
+                             "p.txt", error))
+        << error;
+    EXPECT_TRUE(runner.Run(error)) << error;
+    EXPECT_THAT(written, testing::ElementsAre("a.png", "c.png"));
 }
 
 TEST_F(ScriptRunnerTest, WaitLogGivesUpAfterItsTime) {
