@@ -4,6 +4,7 @@
 #include "interaction/ItemDrag.h"
 #include "levels/BabyCharacter.h"
 #include "levels/LunchLevelManager.h"
+#include "levels/StepHint.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -14,7 +15,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiRect.h"
+#include "tutorial/TutorialController.h"
 
+#include <algorithm>
 #include <functional>
 #include <gmock/gmock.h>
 
@@ -287,6 +290,66 @@ TEST_F(LunchLevelTest, EveryTapTargetFitsAtEveryScreenShape) {
         SceneObject::FindPath("Canvas/Content/ButtonNext", true)->SetActive(true);
     };
     EXPECT_GT(ExpectTapTargetsFit("Gameplay_Lunch", rules), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every step's first thing to touch (each button and each draggable item of the phases) has a
+// hint whose hand starts on it; the hint shows as the level starts on the stove, and while the
+// hand taps, the stove keeps at least its size at rest, so its tap target never shrinks.
+TEST_F(LunchLevelTest, EveryStepsFirstThingToTouchHasTheHandWhichNeverShrinksIt) {
+    LunchLevelManager* level = Load();
+    ASSERT_NE(level, nullptr);
+    std::vector<game::StepHint*> hints;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& o) {
+        if (auto* hint = o.GetComponent<game::StepHint>()) hints.push_back(hint);
+        for (int i = 0; i < o.childCount(); ++i)
+            collect(*o.GetChild(i));
+    };
+    collect(*SceneObject::FindPath(kAspectFix));
+    int steps = 0;
+    for (const game::Phase& phase : level->levelConfig)
+        for (const platform::Ref<SceneObject>& ref : phase.itemsInPhase) {
+            SceneObject* item = ref.Get();
+            ASSERT_NE(item, nullptr);
+            if (!item->GetComponent<platform::Button>() && !item->GetComponent<game::ItemDrag>()) continue;
+            ++steps;
+            SCOPED_TRACE(item->Path());
+            const auto hint = std::find_if(hints.begin(), hints.end(),
+                                           [&](game::StepHint* h) { return h->item.Get() == item; });
+            ASSERT_NE(hint, hints.end()) << "no hint for this step";
+            ASSERT_NE((*hint)->hint.Get(), nullptr);
+            auto* tutorial = (*hint)->hint->GetComponent<game::TutorialController>();
+            ASSERT_NE(tutorial, nullptr);
+            ASSERT_FALSE(tutorial->tutorialSteps.empty());
+            ASSERT_FALSE(tutorial->tutorialSteps[0].positionPoints.empty());
+            EXPECT_EQ(tutorial->tutorialSteps[0].positionPoints[0].Get(), &item->transform());
+        }
+    EXPECT_EQ(steps, 13) << "the phases' buttons and items, the napkin and the spoon counted each time";
+
+    SceneObject* stove = At("ButtonStove");
+    auto sizeOf = [](SceneObject* o) {
+        platform::Canvas::SyncAll();
+        glm::vec3 c[4];
+        platform::UiRect::Of(o)->GetWorldCorners(c);
+        return glm::vec2(c[2] - c[0]);
+    };
+    const glm::vec2 rest = sizeOf(stove);
+    StepSeconds(0.6f); // the hint's delay
+    EXPECT_TRUE(At("Hints/Stove/Tutorial/Hand/Pointer")->activeInHierarchy());
+    glm::vec2 smallest = rest;
+    for (int frame = 0; frame < 180; ++frame) {
+        Step(1);
+        smallest = glm::min(smallest, sizeOf(stove));
+    }
+    EXPECT_GE(smallest.x, rest.x - 1e-4f);
+    EXPECT_GE(smallest.y, rest.y - 1e-4f);
+    EXPECT_TRUE(At("Hints/Stove/Tutorial")->activeInHierarchy());
+    const glm::vec3 hand = At("Hints/Stove/Tutorial/Hand")->transform().position();
+    EXPECT_LT(glm::distance(glm::vec2(hand), glm::vec2(stove->transform().position())), 0.01f)
+        << "the hand taps on the stove";
 }
 
 } // namespace
