@@ -1,44 +1,20 @@
 #!/usr/bin/env bash
 # The bathroom played with the mouse in a real window on a virtual display, from the main menu to
 # the level's end: xdotool moves, presses and releases the X pointer, as a hand on a mouse does.
-# The girl is chosen, bathed item by item, a toy chosen in the pop-up, and the next button leads
+# The baby is chosen (the girl unless told), bathed item by item, a toy chosen in the pop-up, and the next button leads
 # on to lunch. Skipped (exit 77) when Xvfb, openbox or xdotool is not installed.
-# Usage: bathroom_mouse_test.sh EXECUTABLE
+# Usage: bathroom_mouse_test.sh EXECUTABLE [BabyGirl|BabyBoy]
 set -euo pipefail
 exe=$(realpath "$1")
-test_name="bathroom mouse test"
+baby=${2:-BabyGirl}
+test_name="bathroom mouse test ($baby)"
 . "$(dirname "$0")/virtual_display.sh"
 start_virtual_display 1280x800
-
-# A 960x540 window: half the reference size, so a window point is half a reference point (y down).
-(cd "$work" && exec "$exe" --size 960x540 --seed 1 --ads off --prefs "$work/prefs.json" \
-    --log "$work/log.txt" 2>"$work/stderr.txt") &
-game=$!
-find_game_window
-
-to() { xdotool mousemove --window "$window" "$1" "$2"; }
-drag_hold() { # X Y TO_X TO_Y SECONDS: pressed at X Y, moved to TO, held there, released
-    press_and_move "$1" "$2" "$3" "$4" 0.04
-    sleep "$5"
-    xdotool mouseup 1
-    sleep 0.5
-}
-rub() { # X Y TO_X TO_Y: pressed at X Y, moved to TO and rubbed to and fro there, released
-    press_and_move "$1" "$2" "$3" "$4" 0.04
-    for i in $(seq 80); do
-        sleep 0.03
-        to $(($3 + (i % 2) * 24 - 12)) "$4"
-    done
-    xdotool mouseup 1
-    sleep 0.5
-}
+start_game --ads off
 body="355 244"
 head="355 116"
 
-sleep 5.5 # the intro, the splash and the menu's entrance
-click 240 265 # Canvas/Content/LevelButtons/ButtonBathroom
-sleep 2.5
-click 670 300 # ChooseBaby: Canvas/Content/BabyGirl
+open_level 240 265 "$baby" # Canvas/Content/LevelButtons/ButtonBathroom
 wait_log "Set Phase: 0"
 sleep 1
 
@@ -77,14 +53,5 @@ click 780 405 # confirm
 wait_log "Level is done"
 sleep 1.5
 click 480 170 # the next button: on to lunch, which sets up its first phase
-for _ in $(seq 100); do
-    [ "$(grep -c -F "Set Phase: 0" "$work/log.txt")" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(grep -c -F "Set Phase: 0" "$work/log.txt")" -ge 2 ] || fail "the next button did not lead on to lunch"
-kill -TERM "$game"
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
-echo "bathroom mouse test: played the bathroom from the main menu to its end with the X pointer on display $DISPLAY"
+wait_count "Set Phase: 0" 2
+passed "played the bathroom from the main menu to its end"

@@ -10,12 +10,7 @@ exe=$(realpath "$1")
 test_name="birthday mouse test"
 . "$(dirname "$0")/virtual_display.sh"
 start_virtual_display 1280x800
-
-# A 960x540 window: half the reference size, so a window point is half a reference point (y down).
-(cd "$work" && exec "$exe" --size 960x540 --seed 1 --ads off --prefs "$work/prefs.json" \
-    --log "$work/log.txt" 2>"$work/stderr.txt") &
-game=$!
-find_game_window
+start_game --ads off
 
 # The category buttons along the top, and the four places of the open panel's choices.
 category() { click $((220 + 110 * $1)) 108; sleep 0.6; }
@@ -29,10 +24,7 @@ choice() {
     sleep 0.4
 }
 
-sleep 5.5 # the intro, the splash and the menu's entrance
-click 400 415 # Canvas/Content/LevelButtons/ButtonBirthday
-sleep 2.5
-click 670 300 # ChooseBaby: Canvas/Content/BabyGirl
+open_level 400 415 # Canvas/Content/LevelButtons/ButtonBirthday
 sleep 2.5
 
 category 0 # hats
@@ -56,9 +48,4 @@ wait_log "Level is done"
 sleep 1
 click 120 300 # the next button: on to bedtime
 wait_log "Set Phase: 0" 10
-kill -TERM "$game"
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
-echo "birthday mouse test: played the birthday party from the main menu to its next button with the X pointer on display $DISPLAY"
+passed "played the birthday party from the main menu to its next button"

@@ -12,21 +12,7 @@ test_name="mouse test"
 . "$(dirname "$0")/virtual_display.sh"
 start_virtual_display 1280x800
 
-start() { # extra options...
-    rm -f "$work/log.txt"
-    (cd "$work" && exec "$exe" --size 960x540 --seed 1 --assets "$fixtures" --prefs "$work/prefs.json" \
-        --log "$work/log.txt" "$@" 2>"$work/stderr.txt") &
-    game=$!
-    find_game_window
-}
-stop() {
-    kill -TERM "$game"
-    local status=0
-    wait "$game" || status=$?
-    game=""
-    [ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
-}
-# Window coordinates of a 960x540 window (half the reference size), y down from the top.
+start() { start_game --assets "$fixtures" "$@"; } # extra options...
 
 # With no video to be had (the nofill profile) the lock says so, Yes only closes the dialog, and
 # nothing is unlocked or stored.
@@ -38,7 +24,7 @@ wait_log "Video reward is not available!"
 sleep 0.8 # the dialog opens
 click 395 420 # the dialog's Yes
 sleep 1.5
-stop
+stop_game
 if grep -q "UnlockItemForVideo" "$work/log.txt"; then fail "an item was unlocked without a video"; fi
 if [ -f "$work/prefs.json" ] && grep -q '"ItemLunch"' "$work/prefs.json"; then
     fail "an unlock was stored without a video: $(cat "$work/prefs.json")"
@@ -56,7 +42,7 @@ wait_log "HandleRewardBasedVideoRewarded event received for 1 coins" 15
 wait_log "UnlockItemForVideo"
 click 918 42 # AdsSdkCard/CloseButton
 wait_log "HandleRewardBasedVideoClosed event received"
-stop
+stop_game
 grep -E '"ItemLunch": *0' "$work/prefs.json" >/dev/null || fail "the unlock was not saved: $(cat "$work/prefs.json")"
 
 # The interaction lab: a drag onto the touch target, then an item held on its stay target.
@@ -71,5 +57,5 @@ wait_log "Begin drag"
 wait_log "Item is done: StayItem" 10
 xdotool mouseup 1
 wait_log "OnEndDrag called"
-stop
+stop_game
 echo "mouse test: no video with nofill, then unlocked an item through the video and dragged lab items with the X pointer on display $DISPLAY"

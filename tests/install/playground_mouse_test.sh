@@ -10,19 +10,8 @@ exe=$(realpath "$1")
 test_name="playground mouse test"
 . "$(dirname "$0")/virtual_display.sh"
 start_virtual_display 1280x800
+start_game --ads off
 
-# A 960x540 window: half the reference size, so a window point is half a reference point (y down).
-(cd "$work" && exec "$exe" --size 960x540 --seed 1 --ads off --prefs "$work/prefs.json" \
-    --log "$work/log.txt" 2>"$work/stderr.txt") &
-game=$!
-find_game_window
-
-drag_hold() { # X Y TO_X TO_Y SECONDS: pressed at X Y, moved to TO, held there, released
-    press_and_move "$1" "$2" "$3" "$4" 0.04
-    sleep "$5"
-    xdotool mouseup 1
-    sleep 0.5
-}
 castle="300 350" # the castle's place in the sandpit
 bucket="450 325"
 spade="535 325"
@@ -39,10 +28,7 @@ storey() { # PHASE ITEM: the item onto the castle's place, then a tower and a ro
     sleep 1.6
 }
 
-sleep 5.5 # the intro, the splash and the menu's entrance
-click 720 265 # Canvas/Content/LevelButtons/ButtonPlayground
-sleep 2.5
-click 670 300 # ChooseBaby: Canvas/Content/BabyGirl
+open_level 720 265 # Canvas/Content/LevelButtons/ButtonPlayground
 wait_log "Set Phase: 0"
 sleep 1.5
 
@@ -67,14 +53,5 @@ wait_log "PlaygroundLevel Action 3 done in phase 5"
 wait_log "Level is done"
 sleep 2.8
 click 480 140 # the next button: on to the playroom
-for _ in $(seq 100); do
-    [ "$(grep -c -F "Set Phase: 0" "$work/log.txt")" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(grep -c -F "Set Phase: 0" "$work/log.txt")" -ge 2 ] || fail "the next button did not lead on to the next level"
-kill -TERM "$game"
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
-echo "playground mouse test: played the playground from the main menu to its next button with the X pointer on display $DISPLAY"
+wait_count "Set Phase: 0" 2
+passed "played the playground from the main menu to its next button"

@@ -10,25 +10,9 @@ exe=$(realpath "$1")
 test_name="playroom mouse test"
 . "$(dirname "$0")/virtual_display.sh"
 start_virtual_display 1280x800
+start_game --ads off
 
-# A 960x540 window: half the reference size, so a window point is half a reference point (y down).
-(cd "$work" && exec "$exe" --size 960x540 --seed 1 --ads off --prefs "$work/prefs.json" \
-    --log "$work/log.txt" 2>"$work/stderr.txt") &
-game=$!
-find_game_window
-
-to() { xdotool mousemove --window "$window" "$1" "$2"; }
-drag_hold() { # X Y TO_X TO_Y SECONDS: pressed at X Y, moved to TO, held there, released
-    press_and_move "$1" "$2" "$3" "$4" 0.04
-    sleep "$5"
-    xdotool mouseup 1
-    sleep 0.5
-}
-
-sleep 5.5 # the intro, the splash and the menu's entrance
-click 240 415 # Canvas/Content/LevelButtons/ButtonPlayroom
-sleep 2.5
-click 670 300 # ChooseBaby: Canvas/Content/BabyGirl
+open_level 240 415 # Canvas/Content/LevelButtons/ButtonPlayroom
 wait_log "Set Phase: 0"
 sleep 4.5 # the baby kicks and the barrier comes down
 
@@ -71,9 +55,4 @@ sleep 2.5
 click 480 120 # the next button
 # The next level of the day is the learn level, which counts its five games as it starts.
 wait_log " I 5" 10
-kill -TERM "$game"
-status=0
-wait "$game" || status=$?
-game=""
-[ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
-echo "playroom mouse test: played the playroom and both its games from the main menu to the end with the X pointer on display $DISPLAY"
+passed "played the playroom and both its games from the main menu to the end"

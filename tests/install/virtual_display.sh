@@ -1,7 +1,9 @@
 # Sourced by the tests that play the game in a window: a virtual display of our own with a window
 # manager, as on a desktop. Expects `test_name`; gives a scratch folder `work`, `fail MESSAGE`
 # (with the end of the game's log) and a clean-up on exit of the game (`game`), the window manager
-# and the display. Exits 77 (skipped) when a tool is missing.
+# and the display. Exits 77 (skipped) when a tool is missing. Below them: the game started in a
+# window and stopped, the mouse's moves, and the way from the main menu into a level, so that a
+# play says only what it plays.
 for tool in Xvfb openbox xdotool xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "$(basename "$0"): $tool is not installed; skipped"; exit 77; }
 done
@@ -76,4 +78,114 @@ press_and_move() { # X Y TO_X TO_Y [STEP_SECONDS]: pressed at X Y, moved to TO i
         sleep "${5:-0.05}"
         xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 10)) $(($2 + ($4 - $2) * i / 10))
     done
+}
+
+# The game at `exe` in a 960x540 window: half the reference size, so a window point is half a
+# reference point (y down from the top). Seed 1, its own preferences and log in $work; extra
+# options follow (`--ads off`, `--stage NAME`, ...). Sets `game` and `window`; the log starts empty.
+start_game() { # extra options...
+    rm -f "$work/log.txt"
+    log_seen=0
+    (cd "$work" && exec "$exe" --size 960x540 --seed 1 --prefs "$work/prefs.json" --log "$work/log.txt" \
+        "$@" 2>"$work/stderr.txt") &
+    game=$!
+    find_game_window
+}
+# Stops the game as a desktop does (SIGTERM): it saves and exits with 128 + 15.
+stop_game() {
+    kill -TERM "$game"
+    local status=0
+    wait "$game" || status=$?
+    game=""
+    [ "$status" -eq 143 ] || fail "the game exited with $status on SIGTERM, not 143"
+}
+# The end of a play: the game stopped, and what was played said.
+passed() { # MESSAGE
+    stop_game
+    echo "$test_name: $1 with the X pointer on display $DISPLAY"
+}
+wait_next() { # TEXT [SECONDS]: until a log line after the one this last matched holds TEXT
+    local line
+    for _ in $(seq $((${2:-10} * 10))); do
+        line=$(tail -n +$((log_seen + 1)) "$work/log.txt" 2>/dev/null | grep -n -F -m1 -- "$1" | cut -d: -f1 || true)
+        if [ -n "$line" ]; then
+            log_seen=$((log_seen + line))
+            return 0
+        fi
+        kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for \"$1\": $(cat "$work/stderr.txt")"
+        sleep 0.1
+    done
+    fail "no log line \"$1\" after line $log_seen within ${2:-10} s"
+}
+wait_count() { # TEXT COUNT [SECONDS]: until the log has COUNT lines holding TEXT
+    for _ in $(seq $((${3:-10} * 10))); do
+        [ "$(grep -c -F -- "$1" "$work/log.txt" 2>/dev/null || true)" -ge "$2" ] && return 0
+        kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for \"$1\": $(cat "$work/stderr.txt")"
+        sleep 0.1
+    done
+    fail "fewer than $2 log lines \"$1\" within ${3:-10} s"
+}
+to() { xdotool mousemove --window "$window" "$1" "$2"; }
+drag_hold() { # X Y TO_X TO_Y SECONDS: pressed at X Y, moved to TO, held there, released
+    press_and_move "$1" "$2" "$3" "$4" 0.04
+    sleep "$5"
+    xdotool mouseup 1
+    sleep 0.5
+}
+rub() { # X Y TO_X TO_Y [MOVES]: pressed at X Y, moved to TO and rubbed to and fro there, released
+    press_and_move "$1" "$2" "$3" "$4" 0.04
+    for i in $(seq "${5:-80}"); do
+        sleep 0.03
+        to $(($3 + (i % 2) * 24 - 12)) "$4"
+    done
+    xdotool mouseup 1
+    sleep 0.5
+}
+# Held on its target until the log says TEXT (the item is done), then let go: no longer than the
+# game needs.
+drag_until() { # X Y TO_X TO_Y TEXT [SECONDS]
+    press_and_move "$1" "$2" "$3" "$4" 0.03
+    wait_next "$5" "${6:-10}"
+    xdotool mouseup 1
+}
+# Rubbed to and fro on its target until the log says TEXT.
+rub_until() { # X Y TO_X TO_Y TEXT [SECONDS]
+    press_and_move "$1" "$2" "$3" "$4" 0.03
+    local i=0
+    for _ in $(seq $((${6:-10} * 25))); do
+        i=$((i + 1))
+        to $(($3 + (i % 2) * 24 - 12)) "$4"
+        if tail -n +$((log_seen + 1)) "$work/log.txt" | grep -F -- "$5" >/dev/null; then
+            wait_next "$5"
+            xdotool mouseup 1
+            return 0
+        fi
+        sleep 0.03
+    done
+    fail "rubbed for ${6:-10} s without the log line \"$5\""
+}
+# Clicked again every quarter second until the log says TEXT: for a button that comes after a delay
+# of the game's, pressed as soon as it is there.
+click_until() { # X Y TEXT [SECONDS]
+    for _ in $(seq $((${4:-10} * 4))); do
+        click "$1" "$2"
+        if tail -n +$((log_seen + 1)) "$work/log.txt" | grep -F -- "$3" >/dev/null; then
+            wait_next "$3"
+            return 0
+        fi
+        sleep 0.25
+    done
+    wait_next "$3" 1
+}
+# From the start of the game to a level: the intro, the splash and the main menu's entrance, the
+# level's button at X Y on the menu, then the baby on the choosing screen.
+open_level() { # X Y [BabyGirl|BabyBoy]
+    sleep 5.5
+    click "$1" "$2"
+    sleep 2.5
+    case "${3:-BabyGirl}" in
+    BabyGirl) click 670 300 ;; # ChooseBaby: Canvas/Content/BabyGirl
+    BabyBoy) click 290 300 ;;  # ChooseBaby: Canvas/Content/BabyBoy
+    *) fail "no baby \"$3\" to choose" ;;
+    esac
 }
