@@ -37,19 +37,7 @@ sleep 1
 # The toy box's jigsaw: each piece carried over the board slot by slot until it snaps into its own.
 click 160 410
 sleep 2
-for piece in 1 2 3 4 5 6 7 8 9; do
-    px=$((575 + 125 * ((piece - 1) % 3)))
-    py=$((150 + 125 * ((piece - 1) / 3)))
-    press_and_move $px $py 480 275 0.03
-    for sy in 150 275 400; do
-        for sx in 155 280 405; do
-            to $sx $sy
-            sleep 0.12
-        done
-    done
-    xdotool mouseup 1
-    sleep 0.6
-done
+play_jigsaw
 wait_log "Puzzle Finished!"
 sleep 2.5
 click 480 120 # the next button

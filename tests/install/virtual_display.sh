@@ -82,11 +82,14 @@ press_and_move() { # X Y TO_X TO_Y [STEP_SECONDS]: pressed at X Y, moved to TO i
 
 # The game at `exe` in a 960x540 window: half the reference size, so a window point is half a
 # reference point (y down from the top). Seed 1, its own preferences and log in $work; extra
-# options follow (`--ads off`, `--stage NAME`, ...). Sets `game` and `window`; the log starts empty.
+# options follow (`--ads off`, `--stage NAME`, ...). Its home is a folder in $work, so a picture it
+# saves stays out of the real one. Sets `game` and `window`; the log starts empty.
 start_game() { # extra options...
     rm -f "$work/log.txt"
     log_seen=0
-    (cd "$work" && exec "$exe" --size 960x540 --seed 1 --prefs "$work/prefs.json" --log "$work/log.txt" \
+    mkdir -p "$work/home"
+    (cd "$work" && HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+        exec "$exe" --size 960x540 --seed 1 --prefs "$work/prefs.json" --log "$work/log.txt" \
         "$@" 2>"$work/stderr.txt") &
     game=$!
     find_game_window
@@ -176,6 +179,24 @@ click_until() { # X Y TEXT [SECONDS]
         sleep 0.25
     done
     wait_next "$3" 1
+}
+# The jigsaw pop-up (the playroom's toy box, the learning corner): each of the nine pieces in the
+# tray carried over the board slot by slot until it snaps into its own.
+play_jigsaw() {
+    local piece px py sx sy
+    for piece in 1 2 3 4 5 6 7 8 9; do
+        px=$((575 + 125 * ((piece - 1) % 3)))
+        py=$((150 + 125 * ((piece - 1) / 3)))
+        press_and_move $px $py 480 275 0.03
+        for sy in 150 275 400; do
+            for sx in 155 280 405; do
+                to $sx $sy
+                sleep 0.12
+            done
+        done
+        xdotool mouseup 1
+        sleep 0.6
+    done
 }
 # From the start of the game to a level: the intro, the splash and the main menu's entrance, the
 # level's button at X Y on the menu, then the baby on the choosing screen.
