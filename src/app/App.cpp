@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Systems.h"
+#include "gallery/PictureSaver.h"
 #include "platform/Assets.h"
 #include "platform/AutomationTargets.h"
 #include "platform/Engine.h"
@@ -117,6 +118,9 @@ bool App::OpenScreen() {
     }
     // Links open for a player at a window; headless runs only record them.
     Device::SetLaunchURLs(windowed_);
+    // Where frames follow the clock, a saved picture's files are made while the game plays on;
+    // a run of fixed steps waits for them at the tap, so it plays the same every time.
+    game::PictureSaver::waitForResult = !windowed_ || !options_.scriptFile.empty();
     if (!device_) device_ = RenderDevice::CreateHeadless(options_.width, options_.height, error);
     if (!device_) Log::Error(fmt::format("No off-screen surface either ({}); nothing will be drawn", error));
     glm::ivec2 size = device_ ? device_->DrawableSize() : glm::ivec2(options_.width, options_.height);

@@ -102,7 +102,16 @@ bool Gallery::IsName(std::string_view name) {
     return true;
 }
 
+std::time_t Gallery::Now() {
+    return clock ? clock() : std::time(nullptr);
+}
+
 std::optional<std::string> Gallery::Save(const platform::RgbaImage& picture, const std::string* record) {
+    return Save(picture, record, Now());
+}
+
+std::optional<std::string> Gallery::Save(const platform::RgbaImage& picture, const std::string* record,
+                                         std::time_t now) {
     std::string png, thumb, error;
     if (!platform::PngImage::Encode(picture, png, error) ||
         (record && !platform::PngImage::Encode(platform::PngImage::Shrink(picture, kThumbWidth, kThumbHeight),
@@ -113,7 +122,6 @@ std::optional<std::string> Gallery::Save(const platform::RgbaImage& picture, con
     if (!MakeFolder(PicturesFolder()) || (record && !MakeFolder(DataFolder()))) return std::nullopt;
     RemoveLeftovers(PicturesFolder());
     if (record) RemoveLeftovers(DataFolder());
-    const std::time_t now = clock ? clock() : std::time(nullptr);
     for (int number = 1; number <= kMaxNumber; ++number) {
         const std::string name = NameFor(now, number);
         struct File {

@@ -38,6 +38,10 @@ public:
     // save wrote are removed again and nothing comes back; a log line names the file and the reason. The name
     // used otherwise.
     static std::optional<std::string> Save(const platform::RgbaImage& picture, const std::string* record);
+    // The same, named after `when` (a save made on another thread reads the clock when it is asked
+    // for, and hands the time over).
+    static std::optional<std::string> Save(const platform::RgbaImage& picture, const std::string* record,
+                                           std::time_t when);
     // The names of the pictures that have a record, newest first.
     static std::vector<std::string> List();
     // Removes the picture's files; false (with a log line) when one of them stays.
@@ -47,8 +51,9 @@ public:
     // The name for a time and a collision number (1: none).
     static std::string NameFor(std::time_t when, int number);
 
-    // The clock names are made from (tests set their own; empty: the system's).
+    // The clock names are made from (tests set their own; empty: the system's), and its time now.
     static inline std::function<std::time_t()> clock;
+    static std::time_t Now();
 };
 
 } // namespace game

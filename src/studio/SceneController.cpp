@@ -171,6 +171,7 @@ void SceneController::OnStart() {
 }
 
 void SceneController::OnFrame() {
+    saver_.Poll();
     // Under the bedtime screen the picture is out of reach, whatever the variant looks for.
     if (gameEnabled && !PlayTimeLimit::BedtimeShown()) ProcessGameInteraction();
     // The save button offers itself only for a picture that is done with its puzzle.

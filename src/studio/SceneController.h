@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gallery/PictureRecord.h"
+#include "gallery/PictureSaver.h"
 #include "gallery/SaveMessage.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
@@ -169,8 +170,11 @@ public:
     void Victory();
 
     // Gallery (SceneControllerGallery.cpp). Saves the open picture, without the interface, into
-    // the gallery; the picture stays open whether or not it could be written.
+    // the gallery; the picture stays open whether or not it could be written. The files are made
+    // off the frame (PictureSaver); the message shows once they are written.
     void SavePicture();
+    // Waits for a save being made and shows how it went.
+    void FinishSaving() { saver_.Finish(); }
     // What reopens the open picture: its scene, episode, part colours and placed objects.
     PictureRecord CurrentRecord() const;
     // Opens a saved picture as it was, with an empty history; `file` names it in the log.
@@ -240,6 +244,8 @@ private:
     std::vector<platform::Collider*> hits_;                    // point-query scratch
     std::unique_ptr<PictureRecord> restore_;                   // the saved picture the coming load opens
     std::string restoreFile_;
+    PictureSaver saver_; // makes the saved picture's files off the frame
+    void ShowSaved(bool saved);
 };
 
 } // namespace game

@@ -116,18 +116,22 @@ void SceneController::SavePicture() {
         Log::Info("Gallery: no finished picture is open to save");
         return;
     }
+    if (!saver_.ReadyForAnother()) return;
     auto* renderer = Engine::Get().GetSystem<SceneRenderer>();
     RgbaImage picture = renderer ? CropToPicture(renderer->CaptureWorld(), *episode_.Get()) : RgbaImage{};
-    std::optional<std::string> name;
     if (picture.Empty()) {
         Log::Error("Gallery: the picture could not be saved: nothing draws it");
-    } else {
-        const std::string record = CurrentRecord().ToJson();
-        name = Gallery::Save(picture, &record);
+        ShowSaved(false);
+        return;
     }
+    // This frame reads the picture and its record; the files are made off it.
+    saver_.Start(std::move(picture), CurrentRecord().ToJson(), [this](bool saved) { ShowSaved(saved); });
+}
+
+void SceneController::ShowSaved(bool saved) {
     // The picture stays open either way; the message says how it went.
     if (SaveMessage* message = saveMessage.Get())
-        message->Show(name.has_value());
+        message->Show(saved);
     else
         Log::Warning("Studio: no saveMessage to show how the save went");
 }

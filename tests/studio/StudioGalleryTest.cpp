@@ -4,6 +4,7 @@
 
 #include "../gallery/TempHome.h"
 #include "gallery/Gallery.h"
+#include "gallery/PictureSaver.h"
 #include "gallery/SaveMessage.h"
 #include "platform/AtomicFile.h"
 #include "platform/render/RenderDevice.h"
@@ -286,6 +287,26 @@ TEST_F(StudioGalleryTest, ASaveThatCannotBeWrittenSaysSoAndThePictureStaysOpen) 
     TapPart("AnimationHolder/Tree");
     SaveNow();
     EXPECT_TRUE(Message()->showingSaved());
+}
+
+TEST_F(StudioGalleryTest, AtAWindowTheTapHandsThePictureOverAndTheTickShowsWhenItIsWritten) {
+    OpenFinished(0);
+    Colour("AnimationHolder/House", kSavedRed);
+    const std::string atTheTap = studio->CurrentRecord().ToJson();
+    PictureSaver::waitForResult = false;
+    studio->SavePicture();
+    // Nothing is told before a frame hears the worker: the tap's frame shows no message yet.
+    EXPECT_FALSE(Message()->showingSaved());
+    EXPECT_FALSE(Message()->showingNotSaved());
+    // Painting on while the files are made changes nothing in them.
+    Colour("AnimationHolder/Tree", kSavedBlue);
+    studio->FinishSaving();
+    PictureSaver::waitForResult = true;
+    EXPECT_TRUE(Message()->showingSaved());
+    ASSERT_EQ(Gallery::List().size(), 1u);
+    EXPECT_TRUE(studio->PictureOpen());
+    EXPECT_EQ(TempHome::ReadText(Gallery::RecordFile(Gallery::List().front())), atTheTap);
+    EXPECT_NE(studio->CurrentRecord().ToJson(), atTheTap);
 }
 
 TEST_F(StudioGalleryTest, ThePuzzleIsNotSavedAndOffersNoSaveButton) {

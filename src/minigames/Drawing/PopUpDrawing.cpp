@@ -1,6 +1,5 @@
 #include "minigames/Drawing/PopUpDrawing.h"
 
-#include "gallery/Gallery.h"
 #include "gallery/SaveMessage.h"
 #include "interaction/GameEvent_Int.h"
 #include "minigames/PopUpGame.h"
@@ -139,21 +138,27 @@ void PopUpDrawing::FinishDrawing() {
 
 namespace game {
 
+void PopUpDrawing::OnFrame() {
+    saver_.Poll();
+}
+
 void PopUpDrawing::SavePicture() {
+    if (!saver_.ReadyForAnother()) return;
     TexturePainter* p = Painter("SavePicture");
-    std::optional<std::string> name;
-    if (p && p->surface().Width() > 0 && p->surface().Height() > 0) {
-        const platform::PaintSurface& sheet = p->surface();
-        platform::RgbaImage picture;
-        picture.width = sheet.Width();
-        picture.height = sheet.Height();
-        picture.pixels.resize(std::size_t(picture.width) * picture.height * 4);
-        std::memcpy(picture.pixels.data(), sheet.Data(), picture.pixels.size());
-        // A drawing has nothing for the studio to reopen: the picture only.
-        name = Gallery::Save(picture, nullptr);
-    }
+    if (!p || p->surface().Width() <= 0 || p->surface().Height() <= 0) return ShowSaved(false);
+    const platform::PaintSurface& sheet = p->surface();
+    platform::RgbaImage picture;
+    picture.width = sheet.Width();
+    picture.height = sheet.Height();
+    picture.pixels.resize(std::size_t(picture.width) * picture.height * 4);
+    std::memcpy(picture.pixels.data(), sheet.Data(), picture.pixels.size());
+    // A drawing has nothing for the studio to reopen: the picture only.
+    saver_.Start(std::move(picture), std::nullopt, [this](bool saved) { ShowSaved(saved); });
+}
+
+void PopUpDrawing::ShowSaved(bool saved) {
     if (SaveMessage* message = saveMessage.Get())
-        message->Show(name.has_value());
+        message->Show(saved);
     else
         Log::Warning("PopUpDrawing on " + sceneObject().Path() +
                      ": no saveMessage to show how the save went");

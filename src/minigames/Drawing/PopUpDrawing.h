@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gallery/PictureSaver.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
@@ -45,14 +46,20 @@ public:
     void SetVectorBrush();
     void ClearAll();
     void FinishDrawing();
-    // Saves the sheet as it is into the pictures folder; the drawing goes on either way.
+    // Saves the sheet as it is into the pictures folder; the drawing goes on either way. The file
+    // is made off the frame (PictureSaver); the message shows once it is written.
     void SavePicture();
+    // Waits for a save being made and shows how it went.
+    void FinishSaving() { saver_.Finish(); }
 
     platform::Color color() const { return currentColor; }
 
     void OnEnable() override;
+    void OnFrame() override;
 
 private:
+    void ShowSaved(bool saved);
+    PictureSaver saver_;
     platform::TexturePainter* Painter(const char* operation) const;
     platform::BrushOptions Brush() const;
     void NewSheet(platform::TexturePainter& p);
