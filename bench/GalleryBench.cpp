@@ -5,6 +5,7 @@
 #include "RealStage.h"
 #include "gallery/Gallery.h"
 #include "gallery/PictureRecord.h"
+#include "gallery/PictureSaver.h"
 #include "platform/Engine.h"
 #include "platform/PngImage.h"
 #include "platform/SceneObject.h"
@@ -143,8 +144,10 @@ void BM_GalleryPageAndSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryPageAndSteadyFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
-// Saving the open picture: drawing the world alone, the PNG and its thumbnail made and written
-// (a deliberate tap, shown by the tick; the figure says how long that frame is).
+// Saving the open picture, as a child at a window sees it: the save tap's frame, which draws the
+// world alone and hands the pixels and the record over; a worker makes the PNG and its thumbnail and
+// writes them while the game plays on (`written_mean_ms`: from the tap until the files are written
+// and the tick can show).
 void BM_GallerySavePicture(benchmark::State& state) {
     GalleryHome home(0);
     if (!home.ok()) return state.SkipWithError("no temporary home");
@@ -159,13 +162,27 @@ void BM_GallerySavePicture(benchmark::State& state) {
     for (int i = 0; i < 7 * 60; ++i)
         bench::MeasuredFrame();
     if (!studio->PictureOpen()) return state.SkipWithError("the picture did not open");
-    bench::FrameTimes times;
-    for (auto _ : state)
+    game::PictureSaver::waitForResult = false;
+    bench::FrameTimes times, handOver, written, steady;
+    for (auto _ : state) {
+        const auto tap = std::chrono::steady_clock::now();
         state.SetIterationTime(times.Time([&] {
-            studio->SavePicture();
+            handOver.Time([&] { studio->SavePicture(); });
             bench::MeasuredFrame();
         }));
+        state.PauseTiming();
+        studio->FinishSaving();
+        written.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - tap).count());
+        steady.Frame();
+        state.ResumeTiming();
+    }
+    game::PictureSaver::waitForResult = true;
     times.Report(state);
+    // The save's own share of the tap's frame (the world drawn alone, read back, cropped, the
+    // record made), and a frame of the same picture without a save, for comparison.
+    state.counters["hand_over_mean_ms"] = handOver.MeanMs();
+    state.counters["steady_mean_ms"] = steady.MeanMs();
+    state.counters["written_mean_ms"] = written.MeanMs();
     if (game::Gallery::List().size() != size_t(state.iterations()))
         state.SkipWithError("not every save was written");
     game::GameController::gameMode = 2;
