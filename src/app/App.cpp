@@ -30,6 +30,9 @@
 #include <fmt/ranges.h>
 #include <signal.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebHost.h"
+#endif
 
 namespace game {
 
@@ -89,13 +92,20 @@ bool App::OpenScreen() {
     std::string error;
     if (!options_.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+#ifdef __EMSCRIPTEN__
+            // In the browser the window is the page's canvas, as large as the page.
+            glm::ivec2 size = WebHost::CanvasSize();
+#else
             glm::ivec2 size = FitToDisplay(options_.width, options_.height);
+#endif
             if (size != glm::ivec2(options_.width, options_.height))
                 Log::Info(
                     fmt::format("The window is {}x{}, the largest that fits the screen (asked for {}x{})",
                                 size.x, size.y, options_.width, options_.height));
             device_ = RenderDevice::CreateWindow("Fairy-tale babies", size.x, size.y, true, error);
+#ifndef __EMSCRIPTEN__
             if (device_ && !options_.fullscreen) FitFrameToDisplay(size);
+#endif
         } else {
             error = SDL_GetError();
         }
@@ -111,13 +121,20 @@ bool App::OpenScreen() {
     }
     windowed_ = device_ != nullptr;
     if (windowed_) {
-        DressWindow();
+#ifndef __EMSCRIPTEN__
+        DressWindow(); // the page's icon is the web app manifest's
+#endif
         if (options_.fullscreen) SetFullscreen(true);
         // A child watching the game is not touching the screen: it stays awake while the game runs.
         Device::SetKeepAwake(true);
     }
-    // Links open for a player at a window; headless runs only record them.
+    // Links open for a player at a window; headless runs only record them (so does the browser
+    // build, which has no program to open them with).
+#ifdef __EMSCRIPTEN__
+    Device::SetLaunchURLs(false);
+#else
     Device::SetLaunchURLs(windowed_);
+#endif
     // Where frames follow the clock, a saved picture's files are made while the game plays on;
     // a run of fixed steps waits for them at the tap, so it plays the same every time.
     game::PictureSaver::waitForResult = !windowed_ || !options_.scriptFile.empty();
@@ -241,7 +258,13 @@ bool App::FindAssets() {
 }
 
 void App::InstallSystems() {
+#ifdef __EMSCRIPTEN__
+    // A scripted play in the browser records its sounds, as a headless run does, for the script
+    // to check them.
+    InstallGameSystems(device_.get(), !windowed_ || !options_.scriptFile.empty());
+#else
     InstallGameSystems(device_.get(), !windowed_);
+#endif
     AdsProfile ads = AdsProfile::Fill;
     if (!options_.adsProfile.empty()) AdsProfileFromName(options_.adsProfile, ads);
     // Nobody watches a headless run without a script: its ads close themselves.
@@ -259,6 +282,12 @@ void App::PumpEvents() {
     Engine& engine = Engine::Get();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+#ifdef __EMSCRIPTEN__
+        // The page's own pointer events feed the pointer (WebHost), the mouse and every finger.
+        if (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+            e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP)
+            continue;
+#endif
         switch (e.type) {
         case SDL_QUIT:
             engine.Quit();
@@ -316,6 +345,13 @@ void App::PumpEvents() {
             break;
         }
     }
+#ifdef __EMSCRIPTEN__
+    if (WebHost::PumpInput()) {
+        const glm::ivec2 size = WebHost::CanvasSize();
+        SDL_SetWindowSize(device_->Window(), size.x, size.y);
+        FollowDrawableSize();
+    }
+#endif
 }
 
 void App::StepFrame() {
@@ -331,6 +367,19 @@ void App::StepFrame() {
         dt = static_cast<float>(std::min(0.1, now - lastTicks_));
         lastTicks_ = now;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser paces the frames (and must get its turn for the page to show anything). A
+    // scripted play runs frames back to back and shows only those before the browser's turn.
+    const bool scripted = !options_.scriptFile.empty();
+    auto* renderer = Engine::Get().GetSystem<SceneRenderer>();
+    if (renderer && scripted) renderer->drawEveryFrame = false;
+    engine.StepFrame(dt);
+    if (WebHost::YieldDue(scripted)) {
+        if (renderer && scripted) renderer->DrawNow();
+        if (device_) device_->Present();
+    }
+    WebHost::EndFrame(scripted);
+#else
     engine.StepFrame(dt);
     if (device_) device_->Present();
     if (windowed_) {
@@ -339,6 +388,7 @@ void App::StepFrame() {
             SDL_Delay(static_cast<Uint32>(16 - (now - frameStartMs_)));
         frameStartMs_ = SDL_GetTicks64();
     }
+#endif
 }
 
 int App::RunFrames() {
@@ -428,7 +478,11 @@ int App::Run() {
     if (signal) Log::Warning(fmt::format("Stopped by signal {}", signal));
     if (!Shutdown() && status == 0) status = 1;
     // The shell's convention: a run ended by a signal says which.
-    return signal ? 128 + signal : status;
+    status = signal ? 128 + signal : status;
+#ifdef __EMSCRIPTEN__
+    WebHost::Exited(status);
+#endif
+    return status;
 }
 
 } // namespace game

@@ -62,7 +62,7 @@ double Engine::realtimeSinceStartup() const {
 void Engine::StepFrame(float dt) {
     ++frameCount_;
     deltaTime_ = dt;
-    time_ += dt;
+    time_.store(time_.load() + dt); // one writer: the main thread
 
     // 1. Input, then work posted by other threads.
     Input::BeginFrame();

@@ -34,16 +34,30 @@ bool Sequence::await_suspend(Handle parent) {
     return true;
 }
 
-std::coroutine_handle<> SequencePromise::FinalAwaiter::await_suspend(Sequence::Handle h) noexcept {
+namespace {
+
+// The parent to hand control back to when `h` finishes: only one really suspended on it (it is not
+// while the child finishes inside its parent's await_suspend).
+Sequence::Handle ParentToResume(Sequence::Handle h) {
     Sequence::Handle parent = h.promise().parent;
-    if (!parent) return std::noop_coroutine();
-    // Only hand control back when the parent really is suspended on us (it is not while the
-    // child finishes inside its parent's await_suspend).
-    if (parent.promise().child != h) return std::noop_coroutine();
+    if (!parent || parent.promise().child != h) return {};
     parent.promise().child = {};
     parent.promise().wait = WaitKind::None;
     return parent;
 }
+
+} // namespace
+
+#ifdef __EMSCRIPTEN__
+void SequencePromise::FinalAwaiter::await_suspend(Sequence::Handle h) noexcept {
+    if (Sequence::Handle parent = ParentToResume(h)) parent.resume();
+}
+#else
+std::coroutine_handle<> SequencePromise::FinalAwaiter::await_suspend(Sequence::Handle h) noexcept {
+    if (Sequence::Handle parent = ParentToResume(h)) return parent;
+    return std::noop_coroutine();
+}
+#endif
 
 void SequencePromise::unhandled_exception() {
     try {

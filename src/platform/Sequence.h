@@ -70,10 +70,18 @@ struct SequencePromise {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
+#ifdef __EMSCRIPTEN__
+        // The browser build cannot hand over by a tail call (its frame loop must stay able to
+        // suspend): the parent is resumed from here, one call deeper.
+        void await_suspend(Sequence::Handle h) noexcept;
+#else
         std::coroutine_handle<> await_suspend(Sequence::Handle h) noexcept;
+#endif
         void await_resume() noexcept {}
     };
-    FinalAwaiter final_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept {
+        return {};
+    }
     void return_void() {}
     void unhandled_exception();
 };

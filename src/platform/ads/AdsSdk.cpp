@@ -54,7 +54,9 @@ AdsSdk::AdsSdk(AdsProfile profile, bool autoClose) : profile_(profile), autoClos
     dueJobs_.reserve(64);
     slots_.emplace_back(); // slot 0 stays empty, so an empty handle never matches
     current_ = this;
+#ifndef __EMSCRIPTEN__
     worker_ = std::thread([this] { WorkerLoop(); });
+#endif
 }
 
 AdsSdk::~AdsSdk() {
@@ -63,7 +65,7 @@ AdsSdk::~AdsSdk() {
         stop_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     if (current_ == this) current_ = nullptr;
     if (shown_) Input::SetCaptured(false);
     if (card_) SceneObject::DestroyImmediate(card_.Get());
@@ -199,20 +201,24 @@ void AdsSdk::WorkerLoop() {
         wake_.wait(lock, [&] { return stop_ || tick_ != seen; });
         if (stop_) return;
         seen = tick_;
-        dueJobs_.clear();
-        auto due = std::stable_partition(jobs_.begin(), jobs_.end(),
-                                         [&](const LoadJob& j) { return j.due > now_ + 1e-6; });
-        dueJobs_.assign(due, jobs_.end());
-        jobs_.erase(due, jobs_.end());
-        for (const LoadJob& j : dueJobs_) {
-            if (profile_ == AdsProfile::NoFill)
-                queue_.push_back({j.ad, AdEventKind::FailedToLoad, kNoFillMessage, 0.0f});
-            else
-                queue_.push_back({j.ad, AdEventKind::Loaded, "", 0.0f});
-        }
-        tickDone_ = seen;
+        AnswerTick(seen);
         done_.notify_all();
     }
+}
+
+void AdsSdk::AnswerTick(uint64_t tick) {
+    dueJobs_.clear();
+    auto due = std::stable_partition(jobs_.begin(), jobs_.end(),
+                                     [&](const LoadJob& j) { return j.due > now_ + 1e-6; });
+    dueJobs_.assign(due, jobs_.end());
+    jobs_.erase(due, jobs_.end());
+    for (const LoadJob& j : dueJobs_) {
+        if (profile_ == AdsProfile::NoFill)
+            queue_.push_back({j.ad, AdEventKind::FailedToLoad, kNoFillMessage, 0.0f});
+        else
+            queue_.push_back({j.ad, AdEventKind::Loaded, "", 0.0f});
+    }
+    tickDone_ = tick;
 }
 
 void AdsSdk::SampleInput() {
@@ -239,6 +245,10 @@ void AdsSdk::SampleInput() {
             std::any_of(jobs_.begin(), jobs_.end(), [&](const LoadJob& j) { return !(j.due > now_ + 1e-6); });
         if (!anyDue) return;
         ++tick_;
+#ifdef __EMSCRIPTEN__
+        // The browser build has no threads: the network side answers at once, in the same order.
+        AnswerTick(tick_);
+#endif
     }
     wake_.notify_one();
 }

@@ -170,6 +170,7 @@ private:
     const Slot* Find(AdHandle ad) const;
     void Deliver(const AdEvent& event);
     void WorkerLoop();
+    void AnswerTick(uint64_t tick); // answers the loads due by now_; under mutex_
     void AdvanceCard(float dt);
     void ShowCard(AdHandle ad, Slot& slot);
     void SyncBanner();

@@ -16,6 +16,9 @@ constexpr int kInitialChannels = 16;
 // the error handler set here is the one it uses. The library stays loaded for the handler.
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 void SilenceAlsa() {
+#ifdef __EMSCRIPTEN__
+    return; // the browser's sound has no ALSA
+#endif
     static bool done = false;
     if (done) return;
     done = true;

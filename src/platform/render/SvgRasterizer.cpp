@@ -1,5 +1,7 @@
 #include "platform/render/SvgRasterizer.h"
 
+#include "platform/render/SvgSource.h"
+
 #include "platform/Assets.h"
 
 #include <cairo.h>
@@ -46,25 +48,9 @@ std::string ElementRef(const std::string& id) {
 
 } // namespace
 
-SpritePath SpritePath::Parse(const std::string& spritePath) {
-    const auto hash = spritePath.find('#');
-    if (hash == std::string::npos) return {spritePath, ""};
-    return {spritePath.substr(0, hash), spritePath.substr(hash + 1)};
-}
-
 std::unique_ptr<SvgRasterizer> SvgRasterizer::Open(const std::string& filePath, std::string& error) {
-    std::optional<std::string> text = Assets::ReadText(filePath);
-    if (!text) {
-        error = "cannot load SVG '" + filePath + "': it cannot be read";
-        return nullptr;
-    }
-    // Sprites need no entities, and the XML parser's handling of them (expansion, loops) is where
-    // a hostile file does its harm: a file that declares any is refused before it is parsed.
-    if (text->find("<!ENTITY") != std::string::npos) {
-        error =
-            "SVG '" + filePath + "' declares entities (<!ENTITY ...>), which sprites may not; it is not read";
-        return nullptr;
-    }
+    std::optional<std::string> text = ReadSpriteText(filePath, error);
+    if (!text) return nullptr;
     // Parsed from the text just checked; the file still names where relative references start.
     GInputStream* stream =
         g_memory_input_stream_new_from_data(text->data(), static_cast<gssize>(text->size()), nullptr);
@@ -170,13 +156,6 @@ bool SvgRasterizer::RasterizeRows(const std::string& id, int width, int height, 
     if (!ok)
         error = "cannot render SVG '" + filePath + (id.empty() ? "" : "#" + id) + "': " + TakeMessage(gerror);
     return ok;
-}
-
-bool SvgRasterizer::RasterizeFile(const std::string& spritePath, int width, int height, RgbaImage& out,
-                                  std::string& error) {
-    const SpritePath path = SpritePath::Parse(spritePath);
-    auto svg = Open(path.file, error);
-    return svg && svg->Rasterize(path.id, width, height, out, error);
 }
 
 void UnpremultiplyArgb32(const unsigned char* argb, int width, int height, int stride, RgbaImage& out) {
