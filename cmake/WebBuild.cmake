@@ -28,9 +28,6 @@ target_compile_definitions(platform PUBLIC
 configure_file(src/platform/SourcePaths.h.in ${CMAKE_BINARY_DIR}/generated/SourcePaths.h @ONLY)
 file(GLOB SHIPPED_STAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/stages/*.json)
 
-file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  src/shell/*.cpp src/studio/*.cpp src/interaction/*.cpp src/levels/*.cpp
-  src/minigames/*.cpp src/tutorial/*.cpp src/ads/*.cpp)
 add_library(game OBJECT ${GAME_SOURCES} src/app/GameVersion.cpp src/app/Systems.cpp)
 target_link_libraries(game PUBLIC platform)
 

@@ -16,9 +16,23 @@ Source& TheSource() {
     return source;
 }
 
+// A value in [min, max): the generator's 32 bits times the range, the high half, retried in the
+// rare biased case (Lemire's method). Spelled out rather than std::uniform_int_distribution, whose
+// numbers each standard library draws its own way, so that a seed plays the same in every build;
+// these are the numbers the native build has always drawn.
 int UniformInt(std::mt19937& generator, int min, int max) {
     if (max <= min) return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(generator);
+    const auto range = static_cast<uint32_t>(static_cast<int64_t>(max) - min);
+    uint64_t product = uint64_t(static_cast<uint32_t>(generator())) * range;
+    auto low = static_cast<uint32_t>(product);
+    if (low < range) {
+        const uint32_t threshold = static_cast<uint32_t>(-range) % range;
+        while (low < threshold) {
+            product = uint64_t(static_cast<uint32_t>(generator())) * range;
+            low = static_cast<uint32_t>(product);
+        }
+    }
+    return min + static_cast<int>(product >> 32);
 }
 
 uint32_t NameHash(std::string_view name) {

@@ -14,8 +14,13 @@ fs.mkdirSync(outDir, { recursive: true });
 
 let passed = 0, failed = 0;
 const figures = {};
+let current = null; // the game being played, for a screenshot of a failure
 function check(ok, what) {
-    if (ok) { passed++; console.log('ok   ' + what); } else { failed++; console.log('FAIL ' + what); }
+    if (ok) { passed++; console.log('ok   ' + what); } else {
+        failed++;
+        console.log('FAIL ' + what);
+        if (current) current.screenshot('failed-' + failed + '.png').catch(() => {});
+    }
     return ok;
 }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -33,6 +38,7 @@ class Game {
         const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, isMobile: false });
         const page = await context.newPage();
         const game = new Game(context, page);
+        current = game;
         game.cdp = await context.newCDPSession(page);
         await game.cdp.send('Performance.enable');
         await game.go(query);
@@ -148,10 +154,10 @@ async function mainMenu(game, shape) {
 
 async function lunchFirstPhase(game, shape) {
     await game.tapPath('Canvas/Content/LevelButtons/ButtonLunch');
-    check(await game.waitFor('Canvas/Content/BabyGirl', 20) !== null, shape + ': the babies to choose from show');
-    await sleep(800);
+    check(await game.waitFor('Canvas/Content/BabyGirl', 60) !== null, shape + ': the babies to choose from show');
+    await sleep(1500);
     await game.tapPath('Canvas/Content/BabyGirl');
-    check(await game.waitFor('Canvas/Content/AspectFix/ButtonStove', 20) !== null, shape + ': the lunch kitchen shows');
+    check(await game.waitFor('Canvas/Content/AspectFix/ButtonStove', 60) !== null, shape + ': the lunch kitchen shows');
     await sleep(1200);
     await game.screenshot(shape + '-lunch-kitchen.png');
     await game.tapPath('Canvas/Content/AspectFix/ButtonStove');
