@@ -14,7 +14,7 @@ set(WEB_INCLUDES ${FAIRYTALE_WEB_PREFIX}/include ${FAIRYTALE_WEB_PREFIX}/include
 set(WEB_LIBS ${FAIRYTALE_WEB_PREFIX}/lib/libSDL2_ttf.a ${FAIRYTALE_WEB_PREFIX}/lib/libfreetype.a
              ${FAIRYTALE_WEB_PREFIX}/lib/libSDL2_image.a ${FAIRYTALE_WEB_PREFIX}/lib/libSDL2_mixer.a
              ${FAIRYTALE_WEB_PREFIX}/lib/libSDL2.a ${FAIRYTALE_WEB_PREFIX}/lib/libbox2d.a
-             ${FAIRYTALE_WEB_PREFIX}/lib/libfmt.a)
+             ${FAIRYTALE_WEB_PREFIX}/lib/libfmt.a ${FAIRYTALE_WEB_PREFIX}/lib/libz.a)
 
 file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 # librsvg has no browser build: the browser draws the sprites (platform/web/SvgRasterizerWeb.cpp).
