@@ -22,11 +22,19 @@ bool PictureSaver::Start(platform::RgbaImage picture, std::optional<std::string>
     finished_.store(false, std::memory_order_relaxed);
     // The name is of the tap's time, read here, not whenever the worker gets to it.
     const std::time_t when = Gallery::Now();
-    worker_ = std::thread([this, picture = std::move(picture), record = std::move(record), when] {
+    auto save = [this, picture = std::move(picture), record = std::move(record), when] {
         saved_ = Gallery::Save(picture, record ? &*record : nullptr, when).has_value();
         finished_.store(true, std::memory_order_release);
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads (starting one would abort the page): the files are made
+    // on this frame, and told at once.
+    save();
+    Tell();
+#else
+    worker_ = std::thread(std::move(save));
     if (waitForResult) Finish();
+#endif
     return true;
 }
 
@@ -40,6 +48,10 @@ void PictureSaver::Finish() {
 
 void PictureSaver::Report() {
     worker_.join();
+    Tell();
+}
+
+void PictureSaver::Tell() {
     Done done = std::move(done_);
     done_ = nullptr;
     if (done) done(saved_);

@@ -49,7 +49,8 @@ public:
     bool ReadyForAnother() const;
 
 private:
-    void Report();
+    void Report(); // joins the finished worker, then tells
+    void Tell();   // calls the callback once with the result
 
     std::thread worker_;
     std::atomic<bool> finished_{false};
